@@ -1,0 +1,51 @@
+// One run of the game without its window: the state record, the world and the
+// services it runs on. The SDL program, the scenario console, the tests and
+// the benchmarks all start the game through a session.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "core/game_state.h"
+#include "engine/world.h"
+
+namespace core {
+
+class Session {
+ public:
+  struct Options {
+    std::filesystem::path save_dir;     // empty: the player's data folder
+    std::optional<std::uint64_t> seed;  // empty: seeded from the clock
+  };
+
+  // `audio` is the backend the session plays through (SDL_mixer or recording).
+  Session(engine::Audio& audio, const Options& options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Enters the first scene (menu_main unless another is named).
+  void start(std::string_view scene = "menu_main");
+
+  [[nodiscard]] engine::World& world() { return *world_; }
+  [[nodiscard]] GameState& state() { return state_; }
+  [[nodiscard]] engine::Input& input() { return input_; }
+  [[nodiscard]] engine::IniStore& storage() { return *storage_; }
+  [[nodiscard]] engine::Random& random() { return random_; }
+  [[nodiscard]] engine::Banner& banner() { return banner_; }
+  [[nodiscard]] engine::Audio& audio() { return audio_; }
+
+ private:
+  engine::Audio& audio_;
+  GameState state_;
+  engine::Input input_;
+  engine::Random random_;
+  engine::Banner banner_;
+  std::unique_ptr<engine::IniStore> storage_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace core

@@ -1,0 +1,90 @@
+// What one frame draws: a list of commands for the world pass (world
+// coordinates) and one for the overlay pass (overlay coordinates). A backend
+// renders it; a test reads it.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+enum class Align { left, center, right };
+
+struct SpriteCmd {
+  int sprite = -1;
+  int frame = 0;  // already wrapped to the sprite's frames
+  double x = 0, y = 0;
+  double xscale = 1, yscale = 1;
+  Color tint = kWhite;
+  double alpha = 1;
+};
+
+// (x, y) is the point the alignment hangs from: the top-left corner of the
+// text (left), the middle of its top edge (center) or its top-right corner (right).
+struct TextCmd {
+  int font = -1;
+  Color color = kBlack;
+  Align align = Align::left;
+  double x = 0, y = 0;
+  std::string text;
+};
+
+// A filled rectangle from (x1, y1) to (x2, y2); with `outline` only its border.
+struct RectCmd {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  Color color = kBlack;
+  double alpha = 1;
+  bool outline = false;
+};
+
+using DrawCmd = std::variant<SpriteCmd, TextCmd, RectCmd>;
+
+struct DrawList {
+  std::vector<DrawCmd> world;
+  std::vector<DrawCmd> overlay;
+  void clear() {
+    world.clear();
+    overlay.clear();
+  }
+};
+
+// The pen that draw rules write with. The font, colour and horizontal
+// alignment of text stay set until changed, across frames too.
+class Painter {
+ public:
+  explicit Painter(DrawList& list) : list_(&list) {}
+
+  void sprite(int sprite, double frame, double x, double y, double xscale = 1, double yscale = 1,
+              Color tint = kWhite, double alpha = 1);
+  void text(double x, double y, std::string text);
+  void rect(double x1, double y1, double x2, double y2, Color color, bool outline = false,
+            double alpha = 1);
+  // A bar from (x1, y1) to (x2, y2): background with a border, filled from the
+  // left over `amount` percent (clamped to 0..100).
+  void bar(double x1, double y1, double x2, double y2, double amount, Color back, Color fill,
+           Color border = kBlack);
+
+  void set_font(int font) { font_ = font; }
+  void set_color(Color c) { color_ = c; }
+  void set_align(Align a) { align_ = a; }
+  [[nodiscard]] int font() const { return font_; }
+  [[nodiscard]] Color color() const { return color_; }
+  [[nodiscard]] Align align() const { return align_; }
+
+  // The world sets the pass before each draw phase; frame counts come from it.
+  void set_target(std::vector<DrawCmd>* target) { target_ = target; }
+  void set_frame_counts(const std::vector<int>* counts) { frames_ = counts; }
+
+ private:
+  DrawList* list_;
+  std::vector<DrawCmd>* target_ = nullptr;
+  const std::vector<int>* frames_ = nullptr;
+  int font_ = -1;
+  Color color_ = kBlack;
+  Align align_ = Align::left;
+};
+
+}  // namespace engine
