@@ -34,7 +34,8 @@ namespace core {
   X(options) X(menu_options_resume) X(menu_options_returnToMenu) X(menu_options_music)         \
   X(menu_options_sound) X(menu_options_music_toggle) X(menu_options_music_switch)              \
   X(menu_options_music_indicator) X(menu_options_sound_toggle) X(menu_options_sound_switch)    \
-  X(menu_options_sound_indicator) X(game_title) X(game_copyright) X(loading_background)
+  X(menu_options_sound_indicator) X(game_title) X(game_copyright) X(loading_background)        \
+  X(menu_background)
 
 enum class Kind : std::uint16_t {
 #define ROCKBORE_KIND_ENUM(name) name,
