@@ -1,0 +1,160 @@
+#include "economy/upgrades.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "core/kinds.h"
+#include "core/sound.h"
+#include "economy/shop.h"
+#include "frontend/hud.h"
+
+namespace economy {
+
+using core::Kind;
+
+int effective_level(double stored) {
+  if (!(stored >= 1)) return 1;  // below 1, or not a number at all
+  if (stored >= kTopLevel) return kTopLevel;
+  return static_cast<int>(std::floor(stored));
+}
+
+std::optional<double> next_level_price(double stored) {
+  const int level = effective_level(stored);
+  if (level >= kTopLevel) return std::nullopt;
+  return kUpgradePrice[static_cast<std::size_t>(level)];
+}
+
+std::string cost_text(double stored) {
+  const auto price = next_level_price(stored);
+  return price ? frontend::whole_number(*price) : std::string("Infinite");
+}
+
+engine::Rect left_item_region(double x, double y) { return {x - 25, y + 50, 30, 77}; }
+engine::Rect right_item_region(double x, double y) { return {x + 130, y + 50, 30, 77}; }
+engine::Rect purchase_region(double x, double y) { return {x - 26, y + 135, 180, 30}; }
+
+namespace {
+
+// The two screens are one design; this is what tells them apart.
+struct ScreenDef {
+  double view;  // lastShopView while shown
+  std::array<core::ShopRow, 3> core::GameState::*table;
+  bool buy_sound;  // the robot screen sounds every purchase attempt below the top
+};
+constexpr ScreenDef kRobotScreen{
+    .view = 23, .table = &core::GameState::player_shop_robot, .buy_sound = true};
+constexpr ScreenDef kMiningScreen{
+    .view = 25, .table = &core::GameState::player_shop_mining, .buy_sound = false};
+
+// The screen's own fields: the handles of its three key regions.
+enum Field { kLeftItem, kRightItem, kPurchaseButton };
+constexpr std::string_view kFieldNames[] = {"leftItem", "rightItem", "purchaseButton"};
+
+constexpr double kRows = 3;
+
+// `index` is shared with the specials screen and the console can set it to
+// anything; reading a row never goes past the table.
+[[nodiscard]] std::size_t row_of(double index) {
+  return static_cast<std::size_t>(std::clamp(std::round(index), 0.0, kRows - 1));
+}
+
+template <const ScreenDef& D>
+void screen_create(engine::World& w, engine::Entity& e) {
+  auto& in = w.input();
+  e.field(kLeftItem) = in.add_region(left_item_region(e.x(), e.y()), engine::key::subtract);
+  e.field(kRightItem) = in.add_region(right_item_region(e.x(), e.y()), engine::key::add);
+  e.field(kPurchaseButton) = in.add_region(purchase_region(e.x(), e.y()), engine::key::insert);
+  auto& s = core::state(w);
+  s.index = 0;
+  s.lastShopView = D.view;
+}
+
+void screen_destroy(engine::World& w, engine::Entity& e) {
+  for (int f : {kLeftItem, kRightItem, kPurchaseButton}) {
+    w.input().remove_region(static_cast<int>(e.field(f)));
+  }
+}
+
+// Next, previous, purchase, in this order: next and purchase pressed in one
+// frame buy the next item.
+template <const ScreenDef& D>
+void screen_update(engine::World& w, engine::Entity&) {
+  auto& s = core::state(w);
+  const auto& in = w.input();
+  if (in.pressed(engine::key::add)) {
+    s.maxedOut = 0;
+    s.index = s.index >= kRows - 1 - engine::kTolerance ? 0 : s.index + 1;
+  }
+  if (in.pressed(engine::key::subtract)) {
+    s.maxedOut = 0;
+    s.index = s.index <= engine::kTolerance ? kRows - 1 : s.index - 1;
+  }
+  if (in.pressed(engine::key::insert)) {
+    s.maxedOut = 0;
+    core::ShopRow& row = (s.*D.table)[row_of(s.index)];
+    const auto price = next_level_price(row.level);
+    if (!price) {
+      s.maxedOut = 1;
+      return;
+    }
+    if (D.buy_sound) core::play_effect(w, "player_buy_something_at_shop", 1);
+    if (s.player_money >= *price - engine::kTolerance) {
+      row.level = effective_level(row.level) + 1;
+      s.player_money -= *price;
+    }
+  }
+}
+
+template <const ScreenDef& D>
+void screen_draw(engine::World& w, engine::Entity& e) {
+  const auto& s = core::state(w);
+  const core::ShopRow& row = (s.*D.table)[row_of(s.index)];
+  auto& p = w.paint();
+  const double x = e.x();
+  const double y = e.y();
+  p.sprite(e.sprite, 0, x, y, 0.5, 0.5);
+  p.set_font(w.font("font_game_hud"));
+  p.set_color(engine::kWhite);
+  p.set_align(engine::Align::center);
+  p.text(x + 125, y + 70, row.name);
+  if (engine::nearly(row.owned, 1)) {
+    p.text(x + 129, y + 220, "UPGRADE");
+    if (engine::nearly(s.maxedOut, 0)) {
+      p.text(x + 129, y + 230, "Upgrade Cost: " + cost_text(row.level));
+    } else {
+      p.text(x + 125, y + 230, "MAXED OUT!");
+    }
+  } else {
+    p.text(x + 129, y + 220, "PURCHASE");
+  }
+  p.text(x + 128, y + 180, "Level: " + std::to_string(effective_level(row.level)));
+  p.set_align(engine::Align::left);
+}
+
+}  // namespace
+
+void define_upgrade_kinds(engine::KindRegistry& r) {
+  // Drawn at half scale: the 512 × 512 art covers the panel's 256 × 256.
+  constexpr engine::Rect kScreenBox{0, 0, 256, 256};
+  r.define(Kind::shop_in_robot, {.sprite = "shop_in_robot",
+                                 .box = kScreenBox,
+                                 .layer = kLayerItemScreen,
+                                 .create = screen_create<kRobotScreen>,
+                                 .update = screen_update<kRobotScreen>,
+                                 .collisions = {},
+                                 .destroy = screen_destroy,
+                                 .draw = screen_draw<kRobotScreen>,
+                                 .fields = kFieldNames});
+  r.define(Kind::shop_in_mining, {.sprite = "shop_in_mining",
+                                  .box = kScreenBox,
+                                  .layer = kLayerItemScreen,
+                                  .create = screen_create<kMiningScreen>,
+                                  .update = screen_update<kMiningScreen>,
+                                  .collisions = {},
+                                  .destroy = screen_destroy,
+                                  .draw = screen_draw<kMiningScreen>,
+                                  .fields = kFieldNames});
+}
+
+}  // namespace economy

@@ -1,0 +1,48 @@
+// The two upgrade screens of the shop panel: the robot screen (build, energy,
+// booster) and the mining screen (lighting, cargo, miner). Each shows one item
+// of its table at a time; keypad + and - move between the three items and
+// Insert buys one level of the shown item. On touch screens three key regions
+// over the drawn arrows and purchase button send those keys.
+//
+// A level bought here acts where it is read: the robot's update turns the
+// build and energy levels into the health and energy maxima and copies the
+// cargo and miner levels into player_cargo and player_pickaxe; the fog reads
+// the lighting level. Nothing is raised before that update.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "core/game_state.h"
+#include "engine/world.h"
+
+namespace economy {
+
+inline constexpr int kTopLevel = 5;
+
+// The price of the next level, by the current level (cell level + 1 of the
+// price table; the first cell is never read). The top level has none. Both
+// screens show exactly what they charge.
+inline constexpr std::array<double, 5> kUpgradePrice = {
+    // level 0 (never read), 1, 2, 3, 4
+    50, 100, 250, 500, 1000};
+
+// The level a screen works from: a stored level below 1 (only an edited save
+// holds one) counts as 1, a fraction is cut to the whole level below it, and
+// anything at or above the top counts as maxed.
+[[nodiscard]] int effective_level(double stored);
+// What the next level costs, or nothing at the top.
+[[nodiscard]] std::optional<double> next_level_price(double stored);
+// The cost line's value: the price as a whole number, or "Infinite".
+[[nodiscard]] std::string cost_text(double stored);
+
+// Key regions of an item screen at world position (x, y), in overlay
+// coordinates: previous item, next item, purchase.
+[[nodiscard]] engine::Rect left_item_region(double x, double y);
+[[nodiscard]] engine::Rect right_item_region(double x, double y);
+[[nodiscard]] engine::Rect purchase_region(double x, double y);
+
+void define_upgrade_kinds(engine::KindRegistry& r);
+
+}  // namespace economy
