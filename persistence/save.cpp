@@ -1,11 +1,224 @@
 #include "persistence/save.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/game_state.h"
+#include "core/identity.h"
+#include "core/kinds.h"
+#include "persistence/save_keys.h"
+
 namespace persistence {
 
-bool save_exists(engine::World&) { return false; }
-void loadGame(engine::World&, engine::Entity&) {}
-void saveGame(engine::World&) {}
-void resetGame(engine::World&) {}
-Restored restore_cell(engine::World&, engine::Entity&) { return Restored::kept; }
+namespace {
+
+using core::Kind;
+
+engine::Entity* earliest_of(engine::World& w, Kind kind) {
+  engine::Entity* found = nullptr;
+  w.for_each([&](engine::Entity& e) {
+    if (found == nullptr && e.kind() == engine::KindId(kind)) found = &e;
+  });
+  return found;
+}
+
+// The active entity other than `robot` whose box contains the point, earliest created first.
+engine::Entity* other_at(engine::World& w, const engine::Entity& robot, double x, double y) {
+  engine::Entity* best = nullptr;
+  for (std::size_t k = 0; k < w.kinds().size(); ++k) {
+    const engine::KindId kind(static_cast<std::uint16_t>(k));
+    engine::Entity* e = w.at_point(x, y, kind);
+    if (e == &robot) {
+      // The robot's own kind: look past it for another entity of that kind.
+      e = nullptr;
+      w.for_each(kind, [&](engine::Entity& other) {
+        if (e == nullptr && &other != &robot && other.box().contains(x, y)) e = &other;
+      });
+    }
+    if (e != nullptr && (best == nullptr || e->serial() < best->serial())) best = e;
+  }
+  return best;
+}
+
+void set_slot(core::GameState& s, engine::Entity* robot, const Slot& slot, double value) {
+  switch (slot.where) {
+    case Slot::Where::field:
+      s.*slot.field = value;
+      break;
+    case Slot::Where::shop: {
+      core::ShopRow& row = shop_row(s, slot.table, slot.row);
+      (slot.column == 1 ? row.owned : row.level) = value;
+      break;
+    }
+    case Slot::Where::robot_x:
+      if (robot != nullptr) robot->set_x(value);
+      break;
+    case Slot::Where::robot_y:
+      if (robot != nullptr) robot->set_y(value);
+      break;
+  }
+}
+
+std::optional<double> get_slot(const core::GameState& s, const engine::Entity* robot,
+                               const Slot& slot) {
+  switch (slot.where) {
+    case Slot::Where::field:
+      return s.*slot.field;
+    case Slot::Where::shop: {
+      const core::ShopRow& row = shop_row(s, slot.table, slot.row);
+      return slot.column == 1 ? row.owned : row.level;
+    }
+    case Slot::Where::robot_x:
+      if (robot != nullptr) return robot->x();
+      return std::nullopt;
+    case Slot::Where::robot_y:
+      if (robot != nullptr) return robot->y();
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Keeps the restore of one block from running again for that block while it
+// is still going on: a cell whose restored kind changes back into a kind that
+// restores (a start-area stone cleared into dirt) would otherwise read the
+// same cell and change again, without end. The inner restore keeps the block.
+struct RestoreGuard {
+  static inline std::vector<std::pair<const engine::World*, engine::Handle>> active;
+  bool entered = false;
+  RestoreGuard(const engine::World& w, engine::Handle h) {
+    for (const auto& [world, handle] : active) {
+      if (world == &w && handle == h) return;
+    }
+    active.emplace_back(&w, h);
+    entered = true;
+  }
+  ~RestoreGuard() {
+    if (entered) active.pop_back();
+  }
+  RestoreGuard(const RestoreGuard&) = delete;
+  RestoreGuard& operator=(const RestoreGuard&) = delete;
+};
+
+}  // namespace
+
+std::string cell_key(double x, double y) {
+  char buf[48];
+  char* p = buf;
+  const auto whole = [](double v) {
+    // Cells lie on whole pixels; anything beyond the range of a key is no cell.
+    if (!std::isfinite(v) || std::fabs(v) > 1e15) return 0LL;
+    return std::llround(v);
+  };
+  p = std::to_chars(p, buf + sizeof buf, whole(x)).ptr;
+  *p++ = ',';
+  p = std::to_chars(p, buf + sizeof buf, whole(y)).ptr;
+  return std::string(buf, p);
+}
+
+std::string save_tag(const engine::World& w, engine::KindId kind) {
+  const std::string_view name = w.kinds().name(kind);
+  if (kind == engine::KindId(Kind::dummy_dirt)) return std::string(name);
+  std::string tag = "obj_";
+  tag += name;
+  return tag;
+}
+
+bool save_exists(engine::World& w) { return w.storage().exists(core::kSaveFile); }
+
+void loadGame(engine::World& w, engine::Entity& robot) {
+  core::GameState& s = core::state(w);
+  if (!save_exists(w)) {
+    for (const SaveKey& k : kSaveKeys) {
+      if (k.no_file) set_slot(s, &robot, k.slot, *k.no_file);
+    }
+    return;
+  }
+  engine::IniFile file = w.storage().open(core::kSaveFile);
+  for (const SaveKey& k : kSaveKeys) {
+    set_slot(s, &robot, k.slot, file.read_real(k.section, k.key, k.def));
+    if (k.slot.where != Slot::Where::robot_y) continue;
+    // The robot's cell was saved under the robot's own tag, so the block
+    // there came back; clear it (and one more entity) so that the robot does
+    // not start inside a block. From the first ground row on, y 200 included.
+    if (robot.y() > 200 - engine::kTolerance) {
+      for (int i = 0; i < 2; ++i) {
+        engine::Entity* e = other_at(w, robot, robot.x(), robot.y());
+        if (e == nullptr) break;
+        w.destroy(*e);
+      }
+    }
+  }
+  (void)file.close();
+}
+
+bool saveGame(engine::World& w) {
+  const core::GameState& s = core::state(w);
+  engine::Entity* robot = earliest_of(w, Kind::player);
+  engine::IniFile file = w.storage().open(core::kSaveFile);
+
+  const auto write_rows = [&](bool settings) {
+    for (const SaveKey& k : kSaveKeys) {
+      if ((k.section == kSettings) != settings) continue;
+      if (k.slot.field == &core::GameState::game_time) {
+        // The clock is the sky's frame; game_time is only where it started.
+        engine::Entity* sky = earliest_of(w, Kind::top_day);
+        file.write_real(k.section, k.key, sky != nullptr ? sky->frame : s.game_time);
+        continue;
+      }
+      if (const auto v = get_slot(s, robot, k.slot)) file.write_real(k.section, k.key, *v);
+    }
+  };
+  write_rows(false);
+
+  // Every cell is probed: far cells are frozen by the activation window and
+  // the pause's loading cover lies over the view, so wake all and lift it first.
+  w.activate_all();
+  w.destroy_all(Kind::loading_background);
+  for (int y = kFirstRowY; y <= kLastRowY; y += kCell) {
+    for (int x = kFirstColumnX; x <= kLastColumnX; x += kCell) {
+      engine::Entity* e = w.at_point(x, y);
+      file.write_text(kBlocks, cell_key(x, y), e != nullptr ? save_tag(w, e->kind()) : "none");
+    }
+  }
+
+  write_rows(true);
+  return file.close();
+}
+
+void resetGame(engine::World& w) {
+  engine::IniStore& storage = w.storage();
+  if (storage.exists(core::kSaveFile)) (void)storage.remove(core::kSaveFile);
+  if (storage.exists(core::kAchievementsFile)) (void)storage.remove(core::kAchievementsFile);
+}
+
+Restored restore_cell(engine::World& w, engine::Entity& block) {
+  const RestoreGuard guard(w, block.handle());
+  if (!guard.entered || !save_exists(w)) return Restored::kept;
+
+  std::string text;
+  {
+    engine::IniFile file = w.storage().open(core::kSaveFile);
+    text = file.read_text(kBlocks, cell_key(block.x() + 25, block.y() + 25), "false");
+  }
+  if (text == "none") {
+    w.destroy(block);
+    return Restored::removed;
+  }
+  const std::optional<Kind> kind = restorable_kind(text);
+  if (!kind) return Restored::kept;  // "false", "obj_bedrock", "obj_player", junk...
+  if (engine::KindId(*kind) == block.kind()) {
+    // Its own tag: the block stays as it is (a plain dirt is swapped into dirt, a no-op).
+    if (*kind == Kind::dirt) w.change_kind(block, Kind::dirt, false);
+    return Restored::kept;
+  }
+  w.change_kind(block, *kind, true);
+  return Restored::changed;
+}
 
 }  // namespace persistence

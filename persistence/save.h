@@ -10,8 +10,9 @@ namespace persistence {
 [[nodiscard]] bool save_exists(engine::World& w);
 // Sets the game state (and, with a save file, the robot's position) from the save.
 void loadGame(engine::World& w, engine::Entity& robot);
-// Writes every key of the save file, atomically.
-void saveGame(engine::World& w);
+// Writes every key of the save file, atomically. False when the file could not
+// be written; the previous save is then left as it was.
+bool saveGame(engine::World& w);
 // Deletes the save file and the achievements file.
 void resetGame(engine::World& w);
 
