@@ -61,14 +61,14 @@ struct KindDef {
   Rule pointer_held = nullptr;      // the pointer is down over the entity's box
   Rule pointer_released = nullptr;  // the pointer went up this frame over the entity's box
   Rule update = nullptr;
-  std::span<const Collision> collisions;  // per other kind
+  std::span<const Collision> collisions{};  // per other kind
   Rule destroy = nullptr;
   Rule draw = nullptr;          // world pass; without it the sprite is drawn
   Rule draw_overlay = nullptr;  // overlay pass, in overlay coordinates
 
   // Names of the kind's own number fields, stored in Entity::field(0..7) in
   // this order; the scenario console reads and writes them by name.
-  std::span<const std::string_view> fields;
+  std::span<const std::string_view> fields{};
 };
 
 // The table of every kind, indexed by KindId. Kinds that were never defined
