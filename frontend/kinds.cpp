@@ -1,13 +1,14 @@
 #include "frontend/kinds.h"
 
-namespace frontend {
-
-void define_kinds(engine::KindRegistry&) {}
-
-}  // namespace frontend
+#include "frontend/controls.h"
+#include "frontend/menus.h"
 
 namespace frontend {
-void build_main_menu(engine::World&) {}
-void enter_main_menu(engine::World&) {}
-void build_options_menu(engine::World&) {}
+
+void define_kinds(engine::KindRegistry& registry) {
+  define_menu_kinds(registry);
+  define_options_kinds(registry);
+  define_controls_kinds(registry);
+}
+
 }  // namespace frontend
