@@ -132,4 +132,12 @@ void build_shop_tables(GameState& s);
 double addHealth(GameState& s, double amount);
 double addEnergy(GameState& s, double amount);
 
+// The values the robot's update derives from the shop tables every frame:
+// the two maxima (100 per started level), the cargo and pickaxe copies.
+void update_derived_values(GameState& s);
+// The once-per-frame clamps: health to its maximum, energy to 0 and its
+// maximum, money to 99999. Health has no lower clamp (0 is death).
+void apply_clamps(GameState& s);
+inline constexpr double kMoneyCap = 99999;
+
 }  // namespace core

@@ -1,11 +1,9 @@
 #include "world/kinds.h"
 
-namespace world {
-
-void define_kinds(engine::KindRegistry&) {}
-
-}  // namespace world
+#include "world/blocks.h"
 
 namespace world {
-void build_room_default(engine::World&) {}
+
+void define_kinds(engine::KindRegistry& registry) { define_block_kinds(registry); }
+
 }  // namespace world

@@ -8,7 +8,6 @@ namespace world {
 
 void define_kinds(engine::KindRegistry& registry);
 
-
 // The game scene's extent: 25 columns of 50 px (borders at x 0 and 1200) and
 // the ground down to the bedrock row under the last saved row (y 14950).
 inline constexpr double kSceneWidth = 1250;

@@ -1,0 +1,34 @@
+#include "world/layout.h"
+
+#include "world/blocks.h"
+#include "world/kinds.h"
+
+namespace world {
+
+using core::Kind;
+
+void build_room_default(engine::World& w) {
+  // Terrain first, row by row from the top: the robot's creation lands on it
+  // and the save restore of each block must have run before the game state loads.
+  for (double y = kBorderTop; y <= kLastSavedRow; y += kCell) {
+    w.create(Kind::stone, kLeftBorder, y);
+    if (y == kSurfaceY) {
+      for (double x : kSurfaceCoalX) w.create(Kind::coal, x, y);
+    } else if (y >= kGroundY) {
+      const Kind kind = ground_kind(y);
+      for (double x = kFirstColumn; x <= kLastColumn; x += kCell) w.create(kind, x, y);
+    }
+    w.create(Kind::stone, kRightBorder, y);
+  }
+  for (double x = kLeftBorder; x <= kRightBorder; x += kCell) w.create(Kind::bedrock, x, kBedrockY);
+
+  w.create(Kind::shop, kShopX, kShopY);
+  w.create(Kind::home0, kHomeX, kHomeY);
+  w.create(Kind::hud_master, 0, 0);
+  w.create(Kind::controls_background, 0, 0);
+  w.create(Kind::controls_master, 0, 0);
+  w.create(Kind::achievements, 0, 0);
+  w.create(Kind::player, kStartX, kStartY);
+}
+
+}  // namespace world
