@@ -1,0 +1,39 @@
+// The camera on the robot and the activation window around it. Only a band of
+// the deep world around the view runs its rules; the always-active kinds run
+// wherever they are.
+#pragma once
+
+#include <array>
+
+#include "core/kinds.h"
+#include "engine/world.h"
+
+namespace player {
+
+// How far beyond the view the activation window reaches, left and right, up and down.
+inline constexpr double kWindowSide = 1200;
+inline constexpr double kWindowAboveBelow = 600;
+inline constexpr double kActivationPeriod = 90;
+
+// Woken by every pass wherever they lie, in this order.
+inline constexpr std::array kAlwaysActive = {
+    core::Kind::hud_master, core::Kind::shop_specials_toolbar,
+    core::Kind::bedrock,    core::Kind::top_day,
+    core::Kind::cloud,      core::Kind::shop,
+    core::Kind::home0,      core::Kind::tnt,
+};
+
+// The window for a view: the view grown by the margins above.
+[[nodiscard]] engine::Rect activation_window(const engine::View& view);
+
+// First steps of the robot's update: the view follows the robot, placed from
+// the robot's position at the start of the update (the engine's follow rule
+// then pulls the view up until the robot sits inside its borders).
+void place_camera(engine::World& w, engine::Entity& robot);
+
+// The robot's timer 3: freeze what lies wholly outside the window (the robot
+// excepted), wake what overlaps it and the always-active kinds, and arm the
+// next pass.
+void activation_pass(engine::World& w, engine::Entity& robot);
+
+}  // namespace player
