@@ -51,8 +51,8 @@ class Entity {
   double vspeed = 0;
   [[nodiscard]] double speed() const;
   [[nodiscard]] double direction() const;
-  void set_speed(double speed);          // keeps the direction
-  void set_direction(double degrees);    // keeps the speed and turns the velocity
+  void set_speed(double speed);        // keeps the direction
+  void set_direction(double degrees);  // keeps the speed and turns the velocity
   void set_motion(double speed, double degrees);
   double gravity = 0;
   double gravity_direction = 270;
@@ -94,6 +94,10 @@ class Entity {
   // Cells of the spatial grid this entity is filed under (see World).
   std::int32_t grid_x0_ = 0, grid_y0_ = 0, grid_x1_ = -1, grid_y1_ = -1;
   bool oversized_ = false;
+  // The direction kept while the velocity is zero, so that a speed set later
+  // goes the way the entity last faced.
+  double direction_ = 0;
+  std::uint32_t mark_ = 0;  // stamp of the last grid query that met it (no duplicates)
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ inline constexpr int up = 38;
 inline constexpr int right = 39;
 inline constexpr int down = 40;
 inline constexpr int insert = 45;
-inline constexpr int numpad1 = 97;  // to numpad5 = 101
+inline constexpr int numpad1 = 97;    // to numpad5 = 101
 inline constexpr int add = 107;       // keypad +
 inline constexpr int subtract = 109;  // keypad -
 inline constexpr int rshift = 161;
@@ -82,12 +82,13 @@ class Input {
     Rect rect;
     int code;
   };
-  std::bitset<kCodes> keyboard_;  // physical keys down now
-  std::bitset<kCodes> now_;       // held this frame (keyboard or region)
-  std::bitset<kCodes> before_;    // held last frame
+  std::bitset<kCodes> keyboard_;   // physical keys down now
+  std::bitset<kCodes> now_;        // held this frame (keyboard or region)
+  std::bitset<kCodes> before_;     // held last frame
   std::bitset<kCodes> went_down_;  // went down since the last frame (even if already up again)
   std::bitset<kCodes> went_down_frame_;
   std::vector<Touch> touches_;
+  std::vector<Vec2> taps_;  // where touches went down since the last frame (quick taps count too)
   std::vector<Region> regions_;
   int next_region_ = 1;
   Vec2 hover_{0.5, 0.5};

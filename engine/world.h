@@ -46,10 +46,10 @@ struct View {
 
 struct SceneDef {
   std::string_view name;
-  double width = 440;   // the scene's extent, which the view stays inside
+  double width = 440;  // the scene's extent, which the view stays inside
   double height = 330;
-  View view;            // initial view: size and follow borders
-  double speed = 60;    // frames per second
+  View view;          // initial view: size and follow borders
+  double speed = 60;  // frames per second
   // Creates the layout's entities, in order (their creation rules run).
   void (*build)(World&) = nullptr;
   // Runs once the layout exists (the scene's own creation code).
@@ -175,6 +175,19 @@ class World {
   std::unique_ptr<Impl> impl_;
   friend class Entity;
   void reindex(Entity& e);
+  [[nodiscard]] int find_scene(std::string_view name) const;
+  void apply_pending_scene();
+  // Runs the phases of one frame; false when a scene change cut it short.
+  [[nodiscard]] bool run_phases();
+  void step_motion(Entity& e);
+  [[nodiscard]] bool collide();
+  // Whether `other` stops `mover` in solid contact.
+  [[nodiscard]] bool stops(const Entity& mover, const Entity& other) const;
+  // Moves e (put back before its step) on towards `tried` until it touches what stops it.
+  void advance_to_contact(Entity& e, Vec2 tried);
+  void follow_view();
+
+  std::span<const SceneDef> scenes_;
 
   const KindRegistry* kinds_;
   Catalog catalog_;

@@ -1,0 +1,66 @@
+#include "engine/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+std::vector<DrawCmd>& pass_of(std::vector<DrawCmd>* target, DrawList* list) {
+  return target != nullptr ? *target : list->world;
+}
+
+}  // namespace
+
+void Painter::sprite(int sprite, double frame, double x, double y, double xscale, double yscale,
+                     Color tint, double alpha) {
+  int frames = 1;
+  if (frames_ != nullptr && sprite >= 0 && static_cast<std::size_t>(sprite) < frames_->size()) {
+    frames = std::max(1, (*frames_)[static_cast<std::size_t>(sprite)]);
+  }
+  double f = std::fmod(std::floor(frame), static_cast<double>(frames));
+  if (f < 0) f += frames;
+  if (!std::isfinite(f)) f = 0;
+  pass_of(target_, list_)
+      .push_back(SpriteCmd{.sprite = sprite,
+                           .frame = static_cast<int>(f),
+                           .x = x,
+                           .y = y,
+                           .xscale = xscale,
+                           .yscale = yscale,
+                           .tint = tint,
+                           .alpha = alpha});
+}
+
+void Painter::text(double x, double y, std::string text) {
+  pass_of(target_, list_)
+      .push_back(TextCmd{.font = font_,
+                         .color = color_,
+                         .align = align_,
+                         .x = x,
+                         .y = y,
+                         .text = std::move(text)});
+}
+
+void Painter::rect(double x1, double y1, double x2, double y2, Color color, bool outline,
+                   double alpha) {
+  pass_of(target_, list_)
+      .push_back(RectCmd{.x1 = x1,
+                         .y1 = y1,
+                         .x2 = x2,
+                         .y2 = y2,
+                         .color = color,
+                         .alpha = alpha,
+                         .outline = outline});
+}
+
+void Painter::bar(double x1, double y1, double x2, double y2, double amount, Color back, Color fill,
+                  Color border) {
+  const double share = std::clamp(std::isfinite(amount) ? amount : 0.0, 0.0, 100.0) / 100.0;
+  rect(x1, y1, x2, y2, back);
+  if (share > 0) rect(x1, y1, x1 + (x2 - x1) * share, y2, fill);
+  rect(x1, y1, x2, y2, border, true);
+}
+
+}  // namespace engine

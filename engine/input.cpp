@@ -1,0 +1,123 @@
+#include "engine/input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+bool in_range(int code) { return code >= 0 && code < Input::kCodes; }
+
+}  // namespace
+
+void Input::key_down(int code) {
+  if (!in_range(code)) return;
+  // Key repeat from the keyboard is not a new press.
+  if (!keyboard_[static_cast<std::size_t>(code)]) went_down_.set(static_cast<std::size_t>(code));
+  keyboard_.set(static_cast<std::size_t>(code));
+}
+
+void Input::key_up(int code) {
+  if (!in_range(code)) return;
+  keyboard_.reset(static_cast<std::size_t>(code));
+}
+
+void Input::touch_down(std::int64_t id, Vec2 screen) {
+  auto it =
+      std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+  if (it != touches_.end()) {
+    it->screen = screen;
+  } else {
+    touches_.push_back({id, screen});
+  }
+  pointer_went_down_ = true;
+  taps_.push_back(screen);
+}
+
+void Input::touch_move(std::int64_t id, Vec2 screen) {
+  for (Touch& t : touches_) {
+    if (t.id == id) t.screen = screen;
+  }
+}
+
+void Input::touch_up(std::int64_t id) {
+  auto it =
+      std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+  if (it == touches_.end()) return;
+  // The pointer stays where it was let go, so a release is judged at that point.
+  if (it == touches_.begin()) hover_ = it->screen;
+  touches_.erase(it);
+}
+
+void Input::hover(Vec2 screen) { hover_ = screen; }
+
+void Input::release_all() {
+  keyboard_.reset();
+  went_down_.reset();
+  touches_.clear();
+  taps_.clear();
+  pointer_went_down_ = false;
+}
+
+void Input::begin_frame(const Rect& view, Vec2 overlay) {
+  before_ = now_;
+  pointer_before_ = pointer_now_;
+
+  // Regions act as their key while a touch lies inside; a tap that came and
+  // went between two frames still presses it for one frame.
+  std::bitset<kCodes> region_held;
+  std::bitset<kCodes> region_tapped;
+  for (const Region& r : regions_) {
+    if (!in_range(r.code)) continue;
+    const auto code = static_cast<std::size_t>(r.code);
+    for (const Touch& t : touches_) {
+      if (r.rect.contains(t.screen.x * overlay.x, t.screen.y * overlay.y)) region_held.set(code);
+    }
+    for (const Vec2& p : taps_) {
+      if (r.rect.contains(p.x * overlay.x, p.y * overlay.y)) region_tapped.set(code);
+    }
+  }
+  went_down_frame_ = went_down_ | region_tapped;
+  now_ = keyboard_ | went_down_frame_ | region_held;
+  went_down_.reset();
+  taps_.clear();
+
+  pointer_now_ = !touches_.empty() || pointer_went_down_;
+  pointer_went_down_frame_ = pointer_went_down_;
+  pointer_went_down_ = false;
+
+  const Vec2 s = touches_.empty() ? hover_ : touches_.front().screen;
+  pointer_world_ = {view.x + s.x * view.w, view.y + s.y * view.h};
+  pointer_overlay_ = {s.x * overlay.x, s.y * overlay.y};
+}
+
+bool Input::held(int code) const {
+  if (code == key::any) return now_.any();
+  return in_range(code) && now_[static_cast<std::size_t>(code)];
+}
+
+bool Input::pressed(int code) const {
+  const std::bitset<kCodes> edge = went_down_frame_ | (now_ & ~before_);
+  if (code == key::any) return edge.any();
+  return in_range(code) && edge[static_cast<std::size_t>(code)];
+}
+
+bool Input::released(int code) const {
+  const std::bitset<kCodes> edge = before_ & ~now_;
+  if (code == key::any) return edge.any();
+  return in_range(code) && edge[static_cast<std::size_t>(code)];
+}
+
+int Input::add_region(Rect overlay_rect, int code) {
+  const int handle = next_region_++;
+  regions_.push_back({handle, overlay_rect, code});
+  return handle;
+}
+
+void Input::remove_region(int handle) {
+  std::erase_if(regions_, [handle](const Region& r) { return r.handle == handle; });
+}
+
+std::size_t Input::region_count() const { return regions_.size(); }
+
+}  // namespace engine
