@@ -1,0 +1,254 @@
+#include "engine/sdl/platform.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/sdl/frame_clock.h"
+#include "engine/sdl/keymap.h"
+#include "engine/sdl/letterbox.h"
+#include "engine/sdl/renderer.h"
+
+namespace engine::sdl {
+namespace {
+
+Vec2 output_size(SDL_Renderer* r) {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+// Finger ids are the platform's; the mouse already has Input::kMouse.
+std::int64_t touch_id(SDL_FingerID finger) {
+  return finger == Input::kMouse ? std::numeric_limits<std::int64_t>::min() : finger;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::open(const Options& options, const Catalog& catalog,
+                                         std::string& error) {
+  // A desktop mouse is one pointer and a finger another: neither is copied
+  // into the other's events.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  const int view_w = static_cast<int>(options.view.x);
+  const int view_h = static_cast<int>(options.view.y);
+  int w = view_w * std::max(1, options.scale);
+  int h = view_h * std::max(1, options.scale);
+  // A window larger than the desktop is shrunk to it, keeping the view's shape.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+      (w > usable.w || h > usable.h)) {
+    const Rect fit = fit_view({double(usable.w), double(usable.h)}, options.view);
+    w = std::max(view_w, static_cast<int>(fit.w));
+    h = std::max(view_h, static_cast<int>(fit.h));
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (window == nullptr) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, view_w, view_h);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 || TTF_Init() != 0) {
+    error = SDL_GetError();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<Platform>(Key{}, options, window, renderer, catalog);
+}
+
+Platform::Platform(Key, const Options& options, SDL_Window* window, SDL_Renderer* renderer,
+                   const Catalog& catalog)
+    : options_(options),
+      window_(window),
+      renderer_(renderer),
+      draw_(std::make_unique<Renderer>(renderer, catalog, options.assets)),
+      view_(options.view) {
+  SDL_RendererInfo info{};
+  vsync_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+Platform::~Platform() {
+  draw_.reset();  // textures and fonts go before the renderer and TTF
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+void Platform::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Platform::close() {
+  if (!closed_ && options_.on_close) options_.on_close();
+  closed_ = true;
+  running_ = false;
+}
+
+Vec2 Platform::pointer(double window_fx, double window_fy) const {
+  const Vec2 out = output_size(renderer_);
+  return screen_fraction({window_fx, window_fy}, out, fit_view(out, view_));
+}
+
+void Platform::handle(const SDL_Event& e, Input& input) {
+  int ww = 1;
+  int wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const auto mouse = [&](int x, int y) {
+    return pointer(double(x) / std::max(1, ww), double(y) / std::max(1, wh));
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      close();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      input.release_all();
+      if (options_.on_background) options_.on_background();
+      background_ = true;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = true;
+          input.release_all();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input.release_all();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+      if (key == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+        if (e.key.repeat == 0) toggle_fullscreen();
+        break;
+      }
+      if (e.key.repeat != 0) break;
+      if (const int code = virtual_key(key); code != 0) input.key_down(code);
+      break;
+    }
+    case SDL_KEYUP:
+      if (const int code = virtual_key(e.key.keysym.sym); code != 0) input.key_up(code);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        input.touch_down(Input::kMouse, mouse(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        input.touch_up(Input::kMouse);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if ((e.motion.state & SDL_BUTTON_LMASK) != 0) {
+        input.touch_move(Input::kMouse, mouse(e.motion.x, e.motion.y));
+      } else {
+        input.hover(mouse(e.motion.x, e.motion.y));
+      }
+      break;
+    case SDL_FINGERDOWN:
+      if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+        input.touch_down(touch_id(e.tfinger.fingerId), pointer(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERMOTION:
+      if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+        input.touch_move(touch_id(e.tfinger.fingerId), pointer(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERUP:
+      if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) input.touch_up(touch_id(e.tfinger.fingerId));
+      break;
+    default:
+      break;
+  }
+}
+
+void Platform::run(World& world, Input& input) {
+  FrameClock clock;
+  const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (running_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) handle(e, input);
+    if (!running_) break;
+
+    if (minimised_ || background_) {
+      // No frames while nobody can see them, and none made up afterwards.
+      SDL_WaitEventTimeout(nullptr, 100);
+      clock.reset();
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const int due =
+        clock.advance(static_cast<double>(now - last) / ticks_per_second, world.speed());
+    last = now;
+    for (int i = 0; i < due && !world.quitting(); ++i) world.frame();
+    if (world.quitting()) {
+      close();
+      break;
+    }
+
+    const View& v = world.view();
+    if (v.width != view_.x || v.height != view_.y) {
+      view_ = {v.width, v.height};
+      SDL_SetWindowMinimumSize(window_, static_cast<int>(v.width), static_cast<int>(v.height));
+    }
+    const Rect screen = fit_view(output_size(renderer_), view_);
+    draw_->draw(world.draw_list(), v.rect(), world.overlay_size(), screen);
+    SDL_RenderPresent(renderer_);
+
+    if (!vsync_ && world.speed() > 0) {
+      // Without vsync, sleep until the next frame is due instead of spinning.
+      const double wait = 1 / world.speed() - clock.backlog();
+      if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+    }
+  }
+}
+
+}  // namespace engine::sdl

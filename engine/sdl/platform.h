@@ -1,0 +1,77 @@
+// The SDL2 window the game is played in: it opens a resizable, high-DPI
+// aware window, turns keyboard, mouse and touch events into engine::Input
+// calls, runs the world at the scene's speed on a fixed step and draws its
+// draw list every displayed frame.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/catalog.h"
+#include "engine/geometry.h"
+#include "engine/input.h"
+#include "engine/world.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine::sdl {
+
+class Renderer;
+
+struct Options {
+  std::string title = "rockbore";
+  Vec2 view{440, 330};  // the view the window is sized for
+  int scale = 2;        // the window is scale × the view (never smaller than the view)
+  bool fullscreen = false;
+  std::filesystem::path assets;
+  // Run when the window is closed, the world quits or the app is ended by the
+  // system, before the loop returns.
+  std::function<void()> on_close;
+  // Run when the app is sent to the background; the loop pauses until it returns.
+  std::function<void()> on_background;
+};
+
+class Platform {
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  // Opens SDL, the window and its renderer. On failure returns nullptr with
+  // the reason in `error` (SDL's own message).
+  [[nodiscard]] static std::unique_ptr<Platform> open(const Options& options,
+                                                      const Catalog& catalog, std::string& error);
+  // Use open(); the key keeps the constructor to it.
+  Platform(Key, const Options& options, SDL_Window* window, SDL_Renderer* renderer,
+           const Catalog& catalog);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // Runs frames until the window is closed or the world asks to quit.
+  void run(World& world, Input& input);
+
+  void toggle_fullscreen();
+
+ private:
+  void handle(const SDL_Event& e, Input& input);
+  [[nodiscard]] Vec2 pointer(double window_fx, double window_fy) const;
+  void close();
+
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Renderer> draw_;
+  bool vsync_ = false;
+  bool running_ = true;
+  bool closed_ = false;
+  bool minimised_ = false;
+  bool background_ = false;
+  Vec2 view_{440, 330};
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,250 @@
+#include "engine/sdl/renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <variant>
+
+#include "engine/sdl/letterbox.h"
+
+namespace engine::sdl {
+
+void TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+void FontDeleter::operator()(_TTF_Font* f) const { TTF_CloseFont(f); }
+
+namespace {
+
+std::uint8_t to_byte(double unit) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255));
+}
+
+// Maps a span of pass coordinates to whole output pixels. Both edges are
+// rounded on their own, so neighbouring blocks share an edge: no seams and no
+// overlaps between the cells of the terrain at any scale.
+struct Span {
+  int start;
+  int size;
+};
+Span to_output(double from, double to, double origin, double offset, double scale) {
+  const double a = origin + (std::min(from, to) - offset) * scale;
+  const double b = origin + (std::max(from, to) - offset) * scale;
+  const auto start = static_cast<int>(std::lround(a));
+  return {start, static_cast<int>(std::lround(b)) - start};
+}
+
+std::size_t mix(std::size_t seed, std::size_t v) {
+  return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+}  // namespace
+
+std::size_t Renderer::TextKeyHash::operator()(const TextKey& k) const {
+  std::size_t h = std::hash<std::string>{}(k.text);
+  h = mix(h, static_cast<std::size_t>(k.font));
+  h = mix(h, static_cast<std::size_t>(k.pixels));
+  h = mix(h, k.color);
+  return mix(h, static_cast<std::size_t>(k.align));
+}
+
+std::size_t Renderer::FontKeyHash::operator()(const FontKey& k) const {
+  return mix(static_cast<std::size_t>(k.font), static_cast<std::size_t>(k.pixels));
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, Catalog catalog, std::filesystem::path assets)
+    : renderer_(renderer),
+      catalog_(catalog),
+      assets_(std::move(assets)),
+      sprites_(catalog.sprites.size()),
+      font_missing_(catalog.fonts.size(), false) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const Rect& screen) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (screen.empty()) return;
+
+  const PassScale world = pass_scale(screen, {view.w, view.h});
+  if (world.sy != text_scale_) {
+    text_lru_.clear();
+    text_index_.clear();
+    fonts_.clear();
+    text_scale_ = world.sy;
+  }
+  // Nothing is drawn in the bars beside the screen.
+  const SDL_Rect clip{static_cast<int>(screen.x), static_cast<int>(screen.y),
+                      static_cast<int>(screen.w), static_cast<int>(screen.h)};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  draw_pass(list.world, view.x, view.y, world.sx, world.sy, screen);
+  const PassScale over = pass_scale(screen, overlay);
+  draw_pass(list.overlay, 0, 0, over.sx, over.sy, screen);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::draw_pass(const std::vector<DrawCmd>& cmds, double left, double top, double sx,
+                         double sy, const Rect& screen) {
+  for (const DrawCmd& cmd : cmds) {
+    if (const auto* s = std::get_if<SpriteCmd>(&cmd)) {
+      draw_sprite(*s, left, top, sx, sy, screen);
+    } else if (const auto* t = std::get_if<TextCmd>(&cmd)) {
+      draw_text(*t, left, top, sx, sy, screen);
+    } else if (const auto* r = std::get_if<RectCmd>(&cmd)) {
+      draw_rect(*r, left, top, sx, sy, screen);
+    }
+  }
+}
+
+Renderer::Sprite& Renderer::sprite(int index) {
+  Sprite& s = sprites_[static_cast<std::size_t>(index)];
+  if (s.tried) return s;
+  s.tried = true;
+  const SpriteInfo& info = catalog_.sprites[static_cast<std::size_t>(index)];
+  const std::filesystem::path file = assets_ / "sprites" / (std::string(info.name) + ".png");
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (surface == nullptr) {
+    std::fprintf(stderr, "rockbore: sprite %s not loaded: %s\n", file.c_str(), IMG_GetError());
+    return s;
+  }
+  s.frames = std::clamp(info.width > 0 ? surface->w / info.width : 0, 0, info.frames);
+  s.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+  SDL_FreeSurface(surface);
+  if (!s.texture) {
+    std::fprintf(stderr, "rockbore: sprite %s not loaded: %s\n", file.c_str(), SDL_GetError());
+    return s;
+  }
+  SDL_SetTextureBlendMode(s.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(s.texture.get(), SDL_ScaleModeNearest);
+  return s;
+}
+
+void Renderer::draw_sprite(const SpriteCmd& c, double left, double top, double sx, double sy,
+                           const Rect& screen) {
+  if (c.sprite < 0 || static_cast<std::size_t>(c.sprite) >= catalog_.sprites.size()) return;
+  if (c.xscale == 0 || c.yscale == 0 || c.alpha <= 0) return;
+  Sprite& s = sprite(c.sprite);
+  if (!s.texture || s.frames <= 0) return;
+  const SpriteInfo& info = catalog_.sprites[static_cast<std::size_t>(c.sprite)];
+  const int frame = ((c.frame % s.frames) + s.frames) % s.frames;
+  const SDL_Rect src{frame * info.width, 0, info.width, info.height};
+  // The position is the sprite's top-left corner; a negative scale mirrors
+  // the sprite about that point.
+  const Span xs = to_output(c.x, c.x + info.width * c.xscale, screen.x, left, sx);
+  const Span ys = to_output(c.y, c.y + info.height * c.yscale, screen.y, top, sy);
+  if (xs.size <= 0 || ys.size <= 0) return;
+  const SDL_Rect dst{xs.start, ys.start, xs.size, ys.size};
+  const int flip =
+      (c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(s.texture.get(), red_of(c.tint), green_of(c.tint), blue_of(c.tint));
+  SDL_SetTextureAlphaMod(s.texture.get(), to_byte(c.alpha));
+  SDL_RenderCopyEx(renderer_, s.texture.get(), &src, &dst, 0, nullptr,
+                   static_cast<SDL_RendererFlip>(flip));
+}
+
+_TTF_Font* Renderer::font(int index, int pixels) {
+  if (index < 0 || static_cast<std::size_t>(index) >= catalog_.fonts.size()) return nullptr;
+  if (font_missing_[static_cast<std::size_t>(index)]) return nullptr;
+  const FontKey key{index, pixels};
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  const FontInfo& info = catalog_.fonts[static_cast<std::size_t>(index)];
+  const std::filesystem::path own = assets_ / "fonts" / info.file;
+  const std::filesystem::path system = std::filesystem::path(kSystemFontFolder) / info.file;
+  TTF_Font* f = TTF_OpenFont(own.c_str(), pixels);
+  if (f == nullptr) f = TTF_OpenFont(system.c_str(), pixels);
+  if (f == nullptr) {
+    std::fprintf(stderr, "rockbore: font %.*s (%s) not found in %s or %s\n",
+                 static_cast<int>(info.name.size()), info.name.data(),
+                 std::string(info.file).c_str(), own.parent_path().c_str(), kSystemFontFolder);
+    font_missing_[static_cast<std::size_t>(index)] = true;
+    return nullptr;
+  }
+  fonts_.emplace(key, FontPtr(f));
+  return f;
+}
+
+const Renderer::TextEntry* Renderer::text(const TextKey& key) {
+  if (auto it = text_index_.find(key); it != text_index_.end()) {
+    text_lru_.splice(text_lru_.begin(), text_lru_, it->second);
+    return &*it->second;
+  }
+  TTF_Font* f = font(key.font, key.pixels);
+  if (f == nullptr) return nullptr;
+  const SDL_Color color{red_of(key.color), green_of(key.color), blue_of(key.color), 255};
+  SDL_Surface* surface = nullptr;
+  if (key.text.find('\n') != std::string::npos) {
+    TTF_SetFontWrappedAlign(f, key.align == Align::left     ? TTF_WRAPPED_ALIGN_LEFT
+                               : key.align == Align::center ? TTF_WRAPPED_ALIGN_CENTER
+                                                            : TTF_WRAPPED_ALIGN_RIGHT);
+    surface = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), color, 0);
+  } else {
+    surface = TTF_RenderUTF8_Blended(f, key.text.c_str(), color);
+  }
+  if (surface == nullptr) return nullptr;
+  TextEntry entry{.key = key,
+                  .texture = TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface)),
+                  .w = surface->w,
+                  .h = surface->h};
+  SDL_FreeSurface(surface);
+  if (!entry.texture) return nullptr;
+  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+  ++texts_rendered_;
+  text_lru_.push_front(std::move(entry));
+  text_index_.emplace(key, text_lru_.begin());
+  while (text_lru_.size() > kTextCacheSize) {
+    text_index_.erase(text_lru_.back().key);
+    text_lru_.pop_back();
+  }
+  return &text_lru_.front();
+}
+
+void Renderer::draw_text(const TextCmd& c, double left, double top, double sx, double sy,
+                         const Rect& screen) {
+  if (c.text.empty() || c.font < 0 || static_cast<std::size_t>(c.font) >= catalog_.fonts.size())
+    return;
+  const FontInfo& info = catalog_.fonts[static_cast<std::size_t>(c.font)];
+  const int pixels = std::max(1, static_cast<int>(std::lround(info.size * sy)));
+  const TextEntry* t = text({c.font, pixels, c.color, c.align, c.text});
+  if (t == nullptr) return;
+  double x = screen.x + (c.x - left) * sx;
+  if (c.align == Align::center) x -= t->w / 2.0;
+  if (c.align == Align::right) x -= t->w;
+  const double y = screen.y + (c.y - top) * sy;
+  const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w,
+                     t->h};
+  SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
+}
+
+void Renderer::draw_rect(const RectCmd& c, double left, double top, double sx, double sy,
+                         const Rect& screen) {
+  const Span xs = to_output(c.x1, c.x2, screen.x, left, sx);
+  const Span ys = to_output(c.y1, c.y2, screen.y, top, sy);
+  if (xs.size <= 0 || ys.size <= 0 || c.alpha <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, c.alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, red_of(c.color), green_of(c.color), blue_of(c.color),
+                         to_byte(c.alpha));
+  if (!c.outline) {
+    const SDL_Rect r{xs.start, ys.start, xs.size, ys.size};
+    SDL_RenderFillRect(renderer_, &r);
+    return;
+  }
+  // A border one pass pixel wide, inside the rectangle.
+  const int tx = std::clamp(static_cast<int>(std::lround(sx)), 1, xs.size);
+  const int ty = std::clamp(static_cast<int>(std::lround(sy)), 1, ys.size);
+  const std::array<SDL_Rect, 4> edges{{
+      {xs.start, ys.start, xs.size, ty},
+      {xs.start, ys.start + ys.size - ty, xs.size, ty},
+      {xs.start, ys.start + ty, tx, ys.size - 2 * ty},
+      {xs.start + xs.size - tx, ys.start + ty, tx, ys.size - 2 * ty},
+  }};
+  for (const SDL_Rect& e : edges) {
+    if (e.w > 0 && e.h > 0) SDL_RenderFillRect(renderer_, &e);
+  }
+}
+
+}  // namespace engine::sdl

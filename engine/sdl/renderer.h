@@ -1,0 +1,116 @@
+// Draws a world's draw list with SDL_Renderer into the screen rectangle of
+// the window (see letterbox.h). The world pass is drawn in view pixels, at
+// (x - view.left, y - view.top); the overlay pass in overlay pixels; both
+// are scaled here to output pixels, so text is rendered at its on-screen size
+// and stays crisp on high-DPI displays, while sprites keep nearest scaling.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/catalog.h"
+#include "engine/draw_list.h"
+#include "engine/geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace engine::sdl {
+
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const;
+};
+struct FontDeleter {
+  void operator()(_TTF_Font* f) const;
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+using FontPtr = std::unique_ptr<_TTF_Font, FontDeleter>;
+
+// Where the renderer looks for font files that the assets folder lacks.
+inline constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+class Renderer {
+ public:
+  // How many rendered texts are kept; a steady HUD is far below this.
+  static constexpr std::size_t kTextCacheSize = 256;
+
+  // `assets` holds sprites/<name>.png and fonts/<file>. SDL_image and SDL_ttf
+  // must be initialised. The SDL renderer is borrowed and must outlive this.
+  Renderer(SDL_Renderer* renderer, Catalog catalog, std::filesystem::path assets);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the whole output to black and draws both passes inside `screen`
+  // (output pixels). Does not present.
+  void draw(const DrawList& list, const Rect& view, Vec2 overlay, const Rect& screen);
+
+  // How many texts were rendered afresh (cache misses) since this was made.
+  [[nodiscard]] std::uint64_t texts_rendered() const { return texts_rendered_; }
+  [[nodiscard]] std::size_t texts_cached() const { return text_lru_.size(); }
+
+ private:
+  struct Sprite {
+    bool tried = false;
+    TexturePtr texture;
+    int frames = 0;  // frames the loaded strip really holds
+  };
+  struct TextKey {
+    int font;
+    int pixels;
+    Color color;
+    Align align;
+    std::string text;
+    friend bool operator==(const TextKey&, const TextKey&) = default;
+  };
+  struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const;
+  };
+  struct TextEntry {
+    TextKey key;
+    TexturePtr texture;
+    int w = 0;
+    int h = 0;
+  };
+  struct FontKey {
+    int font;
+    int pixels;
+    friend bool operator==(const FontKey&, const FontKey&) = default;
+  };
+  struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const;
+  };
+
+  void draw_pass(const std::vector<DrawCmd>& cmds, double left, double top, double sx, double sy,
+                 const Rect& screen);
+  void draw_sprite(const SpriteCmd& c, double left, double top, double sx, double sy,
+                   const Rect& screen);
+  void draw_text(const TextCmd& c, double left, double top, double sx, double sy,
+                 const Rect& screen);
+  void draw_rect(const RectCmd& c, double left, double top, double sx, double sy,
+                 const Rect& screen);
+  Sprite& sprite(int index);
+  _TTF_Font* font(int index, int pixels);
+  const TextEntry* text(const TextKey& key);
+
+  SDL_Renderer* renderer_;
+  Catalog catalog_;
+  std::filesystem::path assets_;
+  std::vector<Sprite> sprites_;
+  std::unordered_map<FontKey, FontPtr, FontKeyHash> fonts_;
+  std::vector<bool> font_missing_;
+  // Most recently used first; the map points into the list.
+  std::list<TextEntry> text_lru_;
+  std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash> text_index_;
+  std::uint64_t texts_rendered_ = 0;
+  // Fonts and texts are rendered at the screen's scale; a new scale drops them.
+  double text_scale_ = 0;
+};
+
+}  // namespace engine::sdl

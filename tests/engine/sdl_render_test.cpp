@@ -1,0 +1,379 @@
+// Draws frames with the real SDL software renderer into a surface (no window
+// needed) and reads the pixels back: sprites from a PNG strip, tint, flip,
+// text, bars, outlines, the letterbox, and the text cache. Also the pure
+// mapping from window size to screen rectangle to pointer fractions.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "assets/catalog.h"
+#include "engine/draw_list.h"
+#include "engine/sdl/letterbox.h"
+#include "engine/sdl/renderer.h"
+
+namespace {
+
+using engine::Align;
+using engine::DrawList;
+using engine::Rect;
+using engine::RectCmd;
+using engine::SpriteCmd;
+using engine::TextCmd;
+using engine::Vec2;
+using engine::sdl::fit_view;
+using engine::sdl::Renderer;
+using engine::sdl::screen_fraction;
+
+struct Rgb {
+  int r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+// A two-frame strip: frame 0 has a red left half and a white right half,
+// frame 1 is blue. 10 x 10 pixels a frame.
+constexpr std::array kSprites = {engine::SpriteInfo{"strip", 2, 10, 10}};
+constexpr std::array kFonts = {engine::FontInfo{"plain", "DejaVuSans-Bold.ttf", 12}};
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class SdlRender : public ::testing::Test {
+ protected:
+  // The output: a window of 1000 x 660 pixels, so a 440 x 330 view fills
+  // 880 x 660 at x 60 with bars left and right.
+  static constexpr int kOutW = 1000;
+  static constexpr int kOutH = 660;
+  const Rect screen = fit_view({kOutW, kOutH}, {440, 330});
+  const Rect view{1000, 2000, 440, 330};  // the view's left and top in the world
+
+  static void SetUpTestSuite() {
+    ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0) << IMG_GetError();
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  }
+  static void TearDownTestSuite() {
+    TTF_Quit();
+    IMG_Quit();
+  }
+
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("rockbore_render_" + std::to_string(SDL_GetPerformanceCounter()));
+    std::filesystem::create_directories(folder_ / "sprites");
+    SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32));
+    const SDL_Rect red{0, 0, 5, 10}, white{5, 0, 5, 10}, blue{10, 0, 10, 10};
+    SDL_FillRect(strip.get(), &red, SDL_MapRGBA(strip->format, 255, 0, 0, 255));
+    SDL_FillRect(strip.get(), &white, SDL_MapRGBA(strip->format, 255, 255, 255, 255));
+    SDL_FillRect(strip.get(), &blue, SDL_MapRGBA(strip->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(strip.get(), (folder_ / "sprites" / "strip.png").c_str()), 0);
+
+    target_.reset(SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(target_);
+    sdl_.reset(SDL_CreateSoftwareRenderer(target_.get()));
+    ASSERT_TRUE(sdl_) << SDL_GetError();
+    renderer_ =
+        std::make_unique<Renderer>(sdl_.get(), engine::Catalog{kSprites, kFonts, {}}, folder_);
+  }
+  void TearDown() override {
+    renderer_.reset();
+    sdl_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  void draw(const DrawList& list, Vec2 overlay = {320, 240}) {
+    renderer_->draw(list, view, overlay, screen);
+    SDL_RenderPresent(sdl_.get());
+  }
+  [[nodiscard]] Rgb at(int x, int y) const {
+    const auto* row = static_cast<const std::uint8_t*>(target_->pixels) + y * target_->pitch;
+    const std::uint8_t* p = row + x * 4;  // RGBA32: bytes in r, g, b, a order
+    return {p[0], p[1], p[2]};
+  }
+  // The output pixel at the middle of a view pixel.
+  [[nodiscard]] Rgb at_view(double vx, double vy) const {
+    return at(static_cast<int>(screen.x + (vx + 0.5) * 2),
+              static_cast<int>(screen.y + (vy + 0.5) * 2));
+  }
+  [[nodiscard]] int count_where(const SDL_Rect& r, bool (*test)(Rgb)) const {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) n += test(at(x, y)) ? 1 : 0;
+    return n;
+  }
+
+  std::filesystem::path folder_;
+  SurfacePtr target_;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> sdl_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+constexpr Rgb kRed{255, 0, 0}, kWhiteRgb{255, 255, 255}, kBlue{0, 0, 255}, kBlackRgb{0, 0, 0},
+    kGreenRgb{0, 128, 0};
+
+TEST_F(SdlRender, SpritesAreDrawnRelativeToTheViewWithFrameFlipAndTint) {
+  DrawList list;
+  // World coordinates: the view's corner is (1000, 2000).
+  list.world.push_back(SpriteCmd{.sprite = 0, .frame = 0, .x = 1010, .y = 2020});
+  list.world.push_back(SpriteCmd{.sprite = 0, .frame = 1, .x = 1030, .y = 2020});
+  list.world.push_back(SpriteCmd{.sprite = 0, .frame = 0, .x = 1060, .y = 2020, .xscale = -1});
+  list.world.push_back(
+      SpriteCmd{.sprite = 0, .frame = 0, .x = 1070, .y = 2020, .tint = engine::kGreen});
+  list.world.push_back(
+      SpriteCmd{.sprite = 0, .frame = 0, .x = 1090, .y = 2020, .xscale = 3, .yscale = 2});
+  draw(list);
+
+  EXPECT_EQ(at_view(11, 25), kRed);       // frame 0, left half
+  EXPECT_EQ(at_view(17, 25), kWhiteRgb);  // frame 0, right half
+  EXPECT_EQ(at_view(9, 25), kBlackRgb);   // just left of the sprite
+  EXPECT_EQ(at_view(35, 25), kBlue);      // frame 1
+  // Mirrored about its position: it covers 50..60, white now on the left.
+  EXPECT_EQ(at_view(52, 25), kWhiteRgb);
+  EXPECT_EQ(at_view(58, 25), kRed);
+  EXPECT_EQ(at_view(61, 25), kBlackRgb);
+  // Tinted green: red times green is black, white times green is green.
+  EXPECT_EQ(at_view(72, 25), kBlackRgb);
+  EXPECT_EQ(at_view(77, 25), kGreenRgb);
+  // Scaled 3 x 2: red over 90..105, white over 105..120, rows 20..40.
+  EXPECT_EQ(at_view(104, 38), kRed);
+  EXPECT_EQ(at_view(106, 38), kWhiteRgb);
+  EXPECT_EQ(at_view(119, 39), kWhiteRgb);
+  EXPECT_EQ(at_view(121, 30), kBlackRgb);
+  EXPECT_EQ(at_view(106, 41), kBlackRgb);
+}
+
+TEST_F(SdlRender, AlphaBlendsAndFramesWrap) {
+  DrawList list;
+  list.world.push_back(
+      RectCmd{.x1 = 1000, .y1 = 2000, .x2 = 1100, .y2 = 2100, .color = engine::kWhite});
+  list.world.push_back(SpriteCmd{.sprite = 0, .frame = 3, .x = 1010, .y = 2010, .alpha = 0.5});
+  draw(list);
+  // Frame 3 of two is frame 1 (blue), half over white.
+  const Rgb c = at_view(15, 15);
+  EXPECT_NEAR(c.r, 128, 2);
+  EXPECT_NEAR(c.g, 128, 2);
+  EXPECT_EQ(c.b, 255);
+}
+
+TEST_F(SdlRender, OverlayBarsAndOutlinesAreStretchedOverTheScreen) {
+  DrawList list;
+  // Overlay 320 x 240 over an 880 x 660 screen: 2.75 output pixels a unit.
+  list.overlay.push_back(
+      RectCmd{.x1 = 20, .y1 = 200, .x2 = 120, .y2 = 210, .color = engine::kGreen});
+  list.overlay.push_back(
+      RectCmd{.x1 = 200, .y1 = 20, .x2 = 300, .y2 = 60, .color = engine::kRed, .outline = true});
+  draw(list);
+  const auto out = [&](double ox, double oy) {
+    return at(static_cast<int>(screen.x + ox * 2.75), static_cast<int>(screen.y + oy * 2.75));
+  };
+  EXPECT_EQ(out(21, 201), kGreenRgb);
+  EXPECT_EQ(out(119, 209), kGreenRgb);
+  EXPECT_EQ(out(121, 205), kBlackRgb);
+  EXPECT_EQ(out(70, 211), kBlackRgb);
+  EXPECT_EQ(out(200.2, 40), kRed);     // left edge
+  EXPECT_EQ(out(250, 20.2), kRed);     // top edge
+  EXPECT_EQ(out(299.8, 40), kRed);     // right edge
+  EXPECT_EQ(out(250, 40), kBlackRgb);  // inside is not filled
+}
+
+TEST_F(SdlRender, NothingIsDrawnInTheLetterboxBars) {
+  DrawList list;
+  list.world.push_back(RectCmd{.x1 = 0, .y1 = 0, .x2 = 5000, .y2 = 5000, .color = engine::kWhite});
+  draw(list);
+  EXPECT_EQ(at(static_cast<int>(screen.x), 300), kWhiteRgb);
+  EXPECT_EQ(at(static_cast<int>(screen.x) - 1, 300), kBlackRgb);
+  EXPECT_EQ(at(static_cast<int>(screen.x + screen.w) - 1, 300), kWhiteRgb);
+  EXPECT_EQ(at(static_cast<int>(screen.x + screen.w), 300), kBlackRgb);
+}
+
+bool is_white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool is_lit(Rgb c) { return c.r + c.g + c.b > 0; }
+
+TEST_F(SdlRender, TextHangsFromItsAlignmentPoint) {
+  DrawList list;
+  for (Align a : {Align::left, Align::center, Align::right}) {
+    const double y = 2050 + 60 * static_cast<int>(a);
+    list.world.push_back(
+        TextCmd{.font = 0, .color = engine::kWhite, .align = a, .x = 1220, .y = y, .text = "MMMM"});
+  }
+  draw(list);
+  // Output x of the alignment point (view x 220) and the rows of each text.
+  const int px = static_cast<int>(screen.x + 220 * 2);
+  const auto row = [&](int i) { return static_cast<int>(screen.y + (50 + 60 * i) * 2); };
+  const auto lit = [&](int i, int x0, int x1) {
+    return count_where({x0, row(i), x1 - x0, 30}, is_white);
+  };
+  // Left: all of it right of the point; right: all of it left; centre: both sides.
+  EXPECT_GT(lit(0, px, px + 200), 50);
+  EXPECT_EQ(lit(0, px - 200, px - 2), 0);
+  EXPECT_GT(lit(1, px - 200, px), 25);
+  EXPECT_GT(lit(1, px, px + 200), 25);
+  EXPECT_GT(lit(2, px - 200, px), 50);
+  EXPECT_EQ(lit(2, px + 2, px + 200), 0);
+}
+
+TEST_F(SdlRender, TextIsRenderedOnceWhileItStaysTheSame) {
+  DrawList list;
+  list.overlay.push_back(
+      TextCmd{.font = 0, .color = engine::kWhite, .x = 10, .y = 10, .text = "Money: 100"});
+  draw(list);
+  draw(list);
+  EXPECT_EQ(renderer_->texts_rendered(), 1u);
+  std::get<TextCmd>(list.overlay[0]).color = engine::kRed;  // a new colour is a new text
+  draw(list);
+  EXPECT_EQ(renderer_->texts_rendered(), 2u);
+  // Many different texts: the cache stays bounded.
+  for (int i = 0; i < 300; ++i) {
+    std::get<TextCmd>(list.overlay[0]).text = std::to_string(i);
+    draw(list);
+  }
+  EXPECT_EQ(renderer_->texts_cached(), Renderer::kTextCacheSize);
+}
+
+TEST_F(SdlRender, MissingSpritesAndFontsDrawNothingAndDoNotCrash) {
+  DrawList list;
+  list.world.push_back(SpriteCmd{.sprite = 7, .x = 1010, .y = 2010});  // not in the catalog
+  list.world.push_back(SpriteCmd{.sprite = -1, .x = 1010, .y = 2010});
+  list.world.push_back(
+      TextCmd{.font = 3, .color = engine::kWhite, .x = 1010, .y = 2010, .text = "x"});
+  draw(list);
+  EXPECT_EQ(count_where({0, 0, kOutW, kOutH}, is_lit), 0);
+}
+
+// A frame like the game's: a row of real sprites (when the assets have been
+// made), a HUD text and a health bar, saved as a PNG and read back.
+TEST(SdlRenderFrame, AFrameOfTheGameIsNotBlank) {
+  ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0);
+  ASSERT_EQ(TTF_Init(), 0);
+  const engine::Catalog catalog = assets::catalog();
+  const std::filesystem::path assets = ROCKBORE_SOURCE_ASSETS;
+  const bool real = std::filesystem::exists(assets / "sprites" / "dirt.png");
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 880, 660, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    Renderer renderer(sdl, catalog, assets);
+    DrawList list;
+    for (const char* name : {"dirt", "coal", "stone", "gold", "player"}) {
+      const int i = catalog.sprite(name);
+      ASSERT_GE(i, 0) << name;
+      list.world.push_back(SpriteCmd{.sprite = i, .x = 50.0 * list.world.size(), .y = 100});
+    }
+    if (!real) {
+      // Without the made assets, stand-in blocks of colour.
+      for (int i = 0; i < 5; ++i) {
+        list.world.push_back(RectCmd{.x1 = 50.0 * i,
+                                     .y1 = 100,
+                                     .x2 = 50.0 * i + 50,
+                                     .y2 = 150,
+                                     .color = engine::Color(0x204080u * (i + 1))});
+      }
+    }
+    list.overlay.push_back(TextCmd{.font = catalog.font("font_game_hud"),
+                                   .color = engine::kWhite,
+                                   .x = 10,
+                                   .y = 10,
+                                   .text = "Depth: 12 m"});
+    list.overlay.push_back(
+        RectCmd{.x1 = 10, .y1 = 40, .x2 = 110, .y2 = 50, .color = engine::kBlack, .outline = true});
+    list.overlay.push_back(
+        RectCmd{.x1 = 11, .y1 = 41, .x2 = 80, .y2 = 49, .color = engine::kGreen});
+    renderer.draw(list, {0, 0, 440, 330}, {320, 240}, fit_view({880, 660}, {440, 330}));
+    SDL_RenderPresent(sdl);
+  }
+  SDL_DestroyRenderer(sdl);
+
+  const std::filesystem::path png =
+      std::filesystem::temp_directory_path() / "rockbore_render_frame.png";
+  ASSERT_EQ(IMG_SavePNG(target.get(), png.c_str()), 0) << IMG_GetError();
+  SurfacePtr loaded(IMG_Load(png.c_str()));
+  ASSERT_TRUE(loaded);
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  std::filesystem::remove(png);
+  const auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    return std::tuple{int{p[0]}, int{p[1]}, int{p[2]}};
+  };
+  std::set<std::tuple<int, int, int>> colours;
+  for (int y = 0; y < rgba->h; y += 3)
+    for (int x = 0; x < rgba->w; x += 3) colours.insert(pixel(x, y));
+  EXPECT_GE(colours.size(), 6u) << (real ? "with the real sprites" : "with stand-in blocks");
+  // The bar's fill in the middle of its span (overlay (45, 45) at 2.75 a unit).
+  EXPECT_EQ(pixel(static_cast<int>(45 * 2.75), static_cast<int>(45 * 2.75)), std::tuple(0, 128, 0));
+  TTF_Quit();
+  IMG_Quit();
+}
+
+// Window size -> screen rectangle -> pointer fractions.
+struct LetterboxCase {
+  const char* what;
+  Vec2 output;
+  Rect screen;
+  Vec2 window_point;  // fraction of the window
+  Vec2 fraction;      // fraction of the screen
+};
+
+void PrintTo(const LetterboxCase& c, std::ostream* os) { *os << c.what; }
+
+class Letterbox : public ::testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(Letterbox, MapsWindowPointsOntoTheScreen) {
+  const LetterboxCase& c = GetParam();
+  const Rect r = fit_view(c.output, {440, 330});
+  EXPECT_DOUBLE_EQ(r.x, c.screen.x);
+  EXPECT_DOUBLE_EQ(r.y, c.screen.y);
+  EXPECT_DOUBLE_EQ(r.w, c.screen.w);
+  EXPECT_DOUBLE_EQ(r.h, c.screen.h);
+  const Vec2 f = screen_fraction(c.window_point, c.output, r);
+  EXPECT_NEAR(f.x, c.fraction.x, 1e-9);
+  EXPECT_NEAR(f.y, c.fraction.y, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Letterbox,
+    ::testing::Values(
+        LetterboxCase{"exact double", {880, 660}, {0, 0, 880, 660}, {0.25, 0.5}, {0.25, 0.5}},
+        LetterboxCase{"the view itself", {440, 330}, {0, 0, 440, 330}, {1, 1}, {1, 1}},
+        // Wider than 4:3: bars left and right.
+        LetterboxCase{"wide centre", {1280, 660}, {200, 0, 880, 660}, {0.5, 0.5}, {0.5, 0.5}},
+        LetterboxCase{
+            "wide screen edge", {1280, 660}, {200, 0, 880, 660}, {200.0 / 1280, 0}, {0, 0}},
+        LetterboxCase{
+            "wide left bar", {1280, 660}, {200, 0, 880, 660}, {0, 0.5}, {-200.0 / 880, 0.5}},
+        LetterboxCase{
+            "wide right bar", {1280, 660}, {200, 0, 880, 660}, {1, 0.5}, {1080.0 / 880, 0.5}},
+        // Taller than 4:3: bars above and below.
+        LetterboxCase{
+            "tall top bar", {880, 1000}, {0, 170, 880, 660}, {0.5, 0}, {0.5, -170.0 / 660}},
+        LetterboxCase{
+            "tall screen bottom", {880, 1000}, {0, 170, 880, 660}, {0.5, 830.0 / 1000}, {0.5, 1}},
+        // A scale that is not whole: 700 / 330 tall, 933 of 1000 wide.
+        LetterboxCase{
+            "fractional", {1000, 700}, {33, 0, 933, 700}, {0.5, 0.5}, {(500.0 - 33) / 933, 0.5}},
+        // High DPI: the output has twice the window's points; fractions are the same.
+        LetterboxCase{"high dpi", {2560, 1320}, {400, 0, 1760, 1320}, {0.5, 0.25}, {0.5, 0.25}},
+        LetterboxCase{"minimised", {0, 0}, {0, 0, 0, 0}, {0.5, 0.5}, {-1, -1}}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
+}  // namespace
