@@ -95,8 +95,20 @@ void panel_timer(engine::World& w, engine::Entity& panel, int timer) {
          !in.held(engine::key::subtract) && !in.held(engine::key::insert);
 }
 
-void panel_update(engine::World& w, engine::Entity&) {
-  if (close_condition(w.input())) destroyShop(w);
+// The on-screen controls' left and right key regions cover most of the
+// screen, the panel's buttons included, and stay in force while the panel is
+// open. A touch (or the held mouse button) on the panel is meant for the
+// panel, so the keys it sends do not close it; a touch beside the panel, or
+// a key on the keyboard, still does.
+[[nodiscard]] bool pointer_on_panel(const engine::Input& in, const engine::Entity& panel) {
+  const engine::Vec2 p = in.pointer_world();
+  return in.pointer_held() && panel.box().contains(p.x, p.y);
+}
+
+void panel_update(engine::World& w, engine::Entity& panel) {
+  const engine::Input& in = w.input();
+  if (pointer_on_panel(in, panel)) return;
+  if (close_condition(in)) destroyShop(w);
 }
 
 // ---- The buttons
