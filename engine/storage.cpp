@@ -130,6 +130,9 @@ class IniData {
       out += "]\n";
       write_entries(out, s);
     }
+    // A key outside every section that begins with the mark's bytes would lose
+    // them to the mark test when read back; a blank first line keeps them.
+    if (out.starts_with(kByteOrderMark)) out.insert(out.begin(), '\n');
     return out;
   }
 

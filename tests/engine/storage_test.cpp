@@ -186,6 +186,7 @@ TEST_F(StorageTest, WhatIsWrittenReadsBackTheSameFromMemoryAndFromTheDisk) {
       {"S", "equals", "a=b"},
       {"S", "empty", ""},
       {"With Space", "k", "v"},
+      {"", "\xEF\xBB\xBFmarked", "first line of the file"},
       {"", "top", "level"},
   };
   {
