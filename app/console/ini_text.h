@@ -1,0 +1,25 @@
+// Reading one key of an INI file straight from the disk, for `ini(SECTION,KEY)`:
+// the console must see what the game really wrote, and opening the file
+// through the game's store would create it when missing.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The value of the key in the section of an INI text, read as the game's
+// store reads it: "[section]" and "key=value" lines with names and values
+// trimmed of spaces, tabs and CRs, comments after ";" or "#", a key split at
+// its first "=", the later of two equal keys winning, names case-sensitive.
+[[nodiscard]] std::optional<std::string> ini_value(std::string_view text, std::string_view section,
+                                                   std::string_view key);
+
+// The same, read from a file now; empty when the file or the key is missing.
+[[nodiscard]] std::optional<std::string> ini_file_value(const std::filesystem::path& file,
+                                                        std::string_view section,
+                                                        std::string_view key);
+
+}  // namespace console
