@@ -1,7 +1,6 @@
 #include "persistence/save.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -108,17 +107,15 @@ struct RestoreGuard {
 }  // namespace
 
 std::string cell_key(double x, double y) {
-  char buf[48];
-  char* p = buf;
   const auto whole = [](double v) {
     // Cells lie on whole pixels; anything beyond the range of a key is no cell.
     if (!std::isfinite(v) || std::fabs(v) > 1e15) return 0LL;
     return std::llround(v);
   };
-  p = std::to_chars(p, buf + sizeof buf, whole(x)).ptr;
-  *p++ = ',';
-  p = std::to_chars(p, buf + sizeof buf, whole(y)).ptr;
-  return std::string(buf, p);
+  std::string key = std::to_string(whole(x));
+  key += ',';
+  key += std::to_string(whole(y));
+  return key;
 }
 
 std::string save_tag(const engine::World& w, engine::KindId kind) {
