@@ -99,9 +99,6 @@ void abandon_pressed(World& w, Entity& e) {
   if (e.timers[0] < 0 && e.field(kGameDeleted) == 0) e.timers[0] = kAbandonWindow;
 }
 
-// The window simply runs out; nothing happens when it does.
-void abandon_timer(World&, Entity&, int) {}
-
 void abandon_draw(World& w, Entity& e) {
   if (e.timers[0] > 0) {
     use_notice_style(w);
@@ -172,8 +169,7 @@ void define_menu_kinds(engine::KindRegistry& registry) {
   registry.define(Kind::menu_main_abandon, engine::KindDef{.sprite = "menu_main_abandon",
                                                            .box = kButtonBox,
                                                            .create = abandon_create,
-                                                           .timer = abandon_timer,
-                                                           .pointer_pressed = abandon_pressed,
+                                                                .pointer_pressed = abandon_pressed,
                                                            .draw = abandon_draw,
                                                            .fields = kAbandonFields});
   registry.define(Kind::menu_main_exit, engine::KindDef{.sprite = "menu_main_exit",
