@@ -83,9 +83,7 @@ void define_home_kind(engine::KindRegistry& r) {
                          .create = home_create,
                          .pointer_pressed = home_pressed,
                          .update = home_update,
-                         .collisions = {},
-                         .draw = home_draw,
-                         .fields = {}});
+                         .draw = home_draw});
 }
 
 }  // namespace economy

@@ -135,42 +135,30 @@ void define_shop_kinds(engine::KindRegistry& r) {
                         .layer = 0,
                         .create = shop_create,
                         .timer = shop_timer,
-                        .pointer_pressed = shop_pressed,
-                        .collisions = {},
-                        .fields = {}});
+                        .pointer_pressed = shop_pressed});
   r.define(Kind::shop_in, {.sprite = "shop_in",
                            .box = {0, 0, 256, 256},
                            .layer = kLayerPanel,
                            .create = panel_create,
                            .timer = panel_timer,
-                           .update = panel_update,
-                           .collisions = {},
-                           .fields = {}});
+                           .update = panel_update});
   constexpr engine::Rect kButtonBox{0, 0, 250, 50};
   r.define(Kind::shop_robot, {.sprite = "shop_robot",
                               .box = kButtonBox,
                               .layer = kLayerPanelButtons,
-                              .pointer_pressed = category_pressed<Kind::shop_in_robot>,
-                              .collisions = {},
-                              .fields = {}});
+                              .pointer_pressed = category_pressed<Kind::shop_in_robot>});
   r.define(Kind::shop_mining, {.sprite = "shop_mining",
                                .box = kButtonBox,
                                .layer = kLayerPanelButtons,
-                               .pointer_pressed = category_pressed<Kind::shop_in_mining>,
-                               .collisions = {},
-                               .fields = {}});
+                               .pointer_pressed = category_pressed<Kind::shop_in_mining>});
   r.define(Kind::shop_special, {.sprite = "shop_special",
                                 .box = kButtonBox,
                                 .layer = kLayerPanelButtons,
-                                .pointer_pressed = category_pressed<Kind::shop_in_special>,
-                                .collisions = {},
-                                .fields = {}});
+                                .pointer_pressed = category_pressed<Kind::shop_in_special>});
   r.define(Kind::shop_backout, {.sprite = "shop_backout",
                                 .box = kButtonBox,
                                 .layer = kLayerPanelButtons,
-                                .pointer_pressed = backout_pressed,
-                                .collisions = {},
-                                .fields = {}});
+                                .pointer_pressed = backout_pressed});
 }
 
 }  // namespace economy

@@ -142,7 +142,6 @@ void define_upgrade_kinds(engine::KindRegistry& r) {
                                  .layer = kLayerItemScreen,
                                  .create = screen_create<kRobotScreen>,
                                  .update = screen_update<kRobotScreen>,
-                                 .collisions = {},
                                  .destroy = screen_destroy,
                                  .draw = screen_draw<kRobotScreen>,
                                  .fields = kFieldNames});
@@ -151,7 +150,6 @@ void define_upgrade_kinds(engine::KindRegistry& r) {
                                   .layer = kLayerItemScreen,
                                   .create = screen_create<kMiningScreen>,
                                   .update = screen_update<kMiningScreen>,
-                                  .collisions = {},
                                   .destroy = screen_destroy,
                                   .draw = screen_draw<kMiningScreen>,
                                   .fields = kFieldNames});

@@ -316,9 +316,7 @@ void define_hud_kind(engine::KindRegistry& r) {
                               .create = hud_create,
                               .timer = hud_timer,
                               .update = hud_update,
-                              .collisions = {},
-                              .draw = hud_draw,
-                              .fields = {}});
+                              .draw = hud_draw});
 }
 
 }  // namespace frontend
