@@ -705,8 +705,8 @@ Entity& World::create(KindId kind, double x, double y) {
   e.xprevious_ = x;
   e.yprevious_ = y;
   e.sprite = m.kind_sprite[e.kind_.value];
+  e.world_ = this;  // before filing: the box comes from the kind through the world
   m.file(e);
-  e.world_ = this;
   m.all.push_back(&e);
   if (!m.active_dirty) m.active.push_back(&e);
   m.add_to_kind(e);
