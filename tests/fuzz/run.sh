@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz and runs each for a
+# bounded time: tests/fuzz/run.sh [SECONDS] (default 60 per target).
+# Inputs that crash are written to build-fuzz/artifacts/; the corpus of bad
+# save files under tests/data/saves seeds both targets.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-60}
+
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DROCKBORE_FUZZ=ON -DROCKBORE_TESTS=OFF -DROCKBORE_BENCH=OFF \
+  -DROCKBORE_SANITIZE=ON >/dev/null
+cmake --build build-fuzz --target ini_fuzz loadgame_fuzz -- -j4
+
+mkdir -p build-fuzz/artifacts
+status=0
+for target in ini_fuzz loadgame_fuzz; do
+  corpus=build-fuzz/corpus/$target
+  mkdir -p "$corpus"
+  echo "== $target for ${seconds}s"
+  if ! build-fuzz/$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+      -artifact_prefix=build-fuzz/artifacts/$target- "$corpus" tests/data/saves; then
+    status=1
+  fi
+done
+exit $status
