@@ -78,7 +78,11 @@ Vocabulary vocabulary_of(const engine::KindRegistry& kinds, const engine::Catalo
 }
 
 Machine::Machine(Target target, std::ostream& out)
-    : target_(std::move(target)), out_(out), first_frame_(target_.world.frames()) {}
+    : target_(std::move(target)), out_(out), first_frame_(target_.world.frames()) {
+  for (const engine::SoundInfo& sound : target_.world.catalog().sounds) {
+    starts_before_[std::string(sound.name)] = target_.audio.starts(sound.name);
+  }
+}
 
 int Machine::run(const Script& script, std::string_view file, std::ostream& err) {
   for (const Command& c : script.commands) {
@@ -238,8 +242,11 @@ Value Machine::get(const Name& n) {
                 return Value::boolean(target_.audio.playing(r.sound));
               case name::Sound::Aspect::volume:
                 return target_.audio.volume(r.sound);
-              case name::Sound::Aspect::starts:
-                return static_cast<double>(target_.audio.starts(r.sound));
+              case name::Sound::Aspect::starts: {
+                const auto before = starts_before_.find(r.sound);
+                return static_cast<double>(target_.audio.starts(r.sound) -
+                                           (before == starts_before_.end() ? 0 : before->second));
+              }
             }
             return {};
           },

@@ -72,6 +72,9 @@ class Machine {
   std::ostream& out_;
   std::uint64_t first_frame_;
   std::map<std::string, Value, std::less<>> vars_;
+  // Starts of each catalog sound before the first line (the first scene's
+  // creation rules may start some): `sound(NAME).starts` counts from here.
+  std::map<std::string, int, std::less<>> starts_before_;
   bool pointer_down_ = false;
   bool touch_down_ = false;
   int passed_ = 0;

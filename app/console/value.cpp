@@ -92,8 +92,12 @@ std::optional<CompareOp> compare_op_named(std::string_view text) {
 }
 
 bool compare(const Value& a, CompareOp op, const Value& b) {
-  if (a.is_none() && b.is_none()) return holds(op, 0);
-  if (a.is_none() || b.is_none()) return op == CompareOp::ne;
+  // The save file writes an empty cell as the text "none".
+  const auto none = [](const Value& v) {
+    return v.is_none() || (v.is_text() && v.text() == "none");
+  };
+  if (none(a) && none(b)) return holds(op, 0);
+  if (none(a) || none(b)) return op == CompareOp::ne;
   const auto x = a.number();
   const auto y = b.number();
   if (x && y) {

@@ -44,8 +44,8 @@ inline constexpr double kCompareTolerance = 1e-6;
 [[nodiscard]] std::string_view name_of(CompareOp op);
 [[nodiscard]] std::optional<CompareOp> compare_op_named(std::string_view text);
 // Numbers (and texts that read as numbers) compare within kCompareTolerance;
-// other texts compare exactly, ordered byte by byte. None equals only none and
-// is neither less nor greater than anything.
+// other texts compare exactly, ordered byte by byte. None (or the text "none")
+// equals only none and is neither less nor greater than anything else.
 [[nodiscard]] bool compare(const Value& a, CompareOp op, const Value& b);
 
 }  // namespace console
