@@ -42,6 +42,9 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// clang 14 does not deduce an aggregate's template arguments by itself.
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 core::ShopRow& shop_row(core::GameState& s, const name::ShopCell& c) {
   switch (c.table) {
