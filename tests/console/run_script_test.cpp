@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/console/console.h"
+#include "core/identity.h"
+
+namespace console {
+namespace {
+
+// Runs scripts through the program's entry point, against the real game.
+class RunScriptTest : public ::testing::Test {
+ protected:
+  RunScriptTest()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("rockbore_run_script_test_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "save");
+  }
+  ~RunScriptTest() override { std::filesystem::remove_all(dir_); }
+
+  struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+  };
+
+  Result run(std::string_view text, Options options = {}) {
+    const auto script = dir_ / "t.scn";
+    std::ofstream(script) << text;
+    if (options.script.empty()) options.script = script;
+    Result r;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    r.status = run_script(options);
+    r.out = ::testing::internal::GetCapturedStdout();
+    r.err = ::testing::internal::GetCapturedStderr();
+    return r;
+  }
+
+  [[nodiscard]] bool saved() const {
+    return std::filesystem::exists(dir_ / "save" / std::string(core::kSaveFile));
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(RunScriptTest, ExitStatusTellsPassFromFail) {
+  const Result pass = run("expect scene == menu_main\nframe\nexpect frames == 1\n");
+  EXPECT_EQ(pass.status, 0);
+  EXPECT_EQ(pass.out, "2 passed, 0 failed\n");
+
+  const Result fail = run("expect scene == room_default\nexpect frames == 0\n");
+  EXPECT_EQ(fail.status, 1);
+  EXPECT_EQ(fail.out, (dir_ / "t.scn").string() +
+                          ":1: expected scene == room_default got menu_main\n1 passed, 1 failed\n");
+}
+
+TEST_F(RunScriptTest, ScriptErrorsStopEverythingBeforeItRuns) {
+  const Result r = run("ini write Player1 player_money 5\nexpect nothing == 1\n",
+                       {.script = {}, .seed = 1, .save_dir = dir_ / "save"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, (dir_ / "t.scn").string() + ":2: error: unknown name 'nothing'\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(saved());  // the first line did not run
+}
+
+TEST_F(RunScriptTest, MissingScriptIsOneLineAndStatusTwo) {
+  const Result r = run("", {.script = dir_ / "missing.scn", .seed = {}, .save_dir = {}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, (dir_ / "missing.scn").string() + ": error: cannot read the script\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(RunScriptTest, SaveDirIsWhereTheGameStores) {
+  const Result r = run("ini write Player1 player_money 5\nexpect save_exists == 1\n",
+                       {.script = {}, .seed = 1, .save_dir = dir_ / "save"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(saved());
+
+  // A save folder that does not exist yet is made.
+  const Result fresh = run("ini write Player1 player_money 5\n",
+                           {.script = {}, .seed = 1, .save_dir = dir_ / "new" / "deeper"});
+  EXPECT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "new" / "deeper" / std::string(core::kSaveFile)));
+}
+
+TEST_F(RunScriptTest, WithoutSaveDirEachRunStartsWithNoSave) {
+  const Result first = run("expect save_exists == 0\nini write Player1 player_money 5\n");
+  EXPECT_EQ(first.status, 0) << first.out;
+  const Result second = run("expect save_exists == 0\n");
+  EXPECT_EQ(second.status, 0) << second.out;
+}
+
+TEST_F(RunScriptTest, TheSameSeedGivesTheSameRun) {
+  // Ore generation draws from the game's random numbers: count what a fresh
+  // world placed, twice with one seed.
+  const std::string_view text =
+      "scene room_default\nframe 300\nprint count(coal)\nprint count(stone)\nprint count(copper)\n";
+  const Result a = run(text, {.script = {}, .seed = 11, .save_dir = {}});
+  const Result b = run(text, {.script = {}, .seed = 11, .save_dir = {}});
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out.find("count(coal) = "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace console
