@@ -1,0 +1,90 @@
+// assetgen OUT_DIR: draws every sprite and renders every sound of the
+// catalog into OUT_DIR/sprites/*.png and OUT_DIR/sounds/*.wav. The output
+// depends on nothing but this code, so running it again gives the same files.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "assets/catalog.h"
+#include "tools/assetgen/png.h"
+#include "tools/assetgen/sounds.h"
+#include "tools/assetgen/sprites.h"
+#include "tools/assetgen/wav.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr,
+                 "usage: %s OUT_DIR\n"
+                 "Writes every sprite to OUT_DIR/sprites/<name>.png and every sound to\n"
+                 "OUT_DIR/sounds/<name>.wav, as listed in assets/catalog.h.\n",
+                 argc > 0 ? argv[0] : "assetgen");
+    return 2;
+  }
+  const fs::path out_dir = argv[1];
+  std::error_code ec;
+  fs::create_directories(out_dir / "sprites", ec);
+  fs::create_directories(out_dir / "sounds", ec);
+  if (ec) {
+    std::fprintf(stderr, "assetgen: cannot create folders in %s: %s\n", out_dir.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+
+  int failures = 0;
+  for (const engine::SpriteInfo& info : assets::kSprites) {
+    const std::optional<assetgen::Image> strip = assetgen::make_strip(info);
+    if (!strip) {
+      std::fprintf(stderr, "assetgen: no drawing for sprite %.*s\n",
+                   static_cast<int>(info.name.size()), info.name.data());
+      ++failures;
+      continue;
+    }
+    const fs::path path = out_dir / "sprites" / (std::string(info.name) + ".png");
+    const std::vector<std::uint8_t> png =
+        assetgen::encode_png(strip->width(), strip->height(), strip->rgba8());
+    if (!write_file(path, png)) {
+      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+      ++failures;
+      continue;
+    }
+    std::printf("%-60s %4d x %-4d %d frame%s %7zu bytes\n", path.c_str(), strip->width(),
+                strip->height(), info.frames, info.frames == 1 ? " " : "s", png.size());
+  }
+
+  for (const engine::SoundInfo& info : assets::kSounds) {
+    const std::optional<assetgen::SoundMakerFn> maker = assetgen::find_sound_maker(info.name);
+    if (!maker) {
+      std::fprintf(stderr, "assetgen: no recipe for sound %.*s\n",
+                   static_cast<int>(info.name.size()), info.name.data());
+      ++failures;
+      continue;
+    }
+    const assetgen::Sound sound = (*maker)();
+    const fs::path path = out_dir / "sounds" / (std::string(info.name) + ".wav");
+    const std::vector<std::uint8_t> wav =
+        assetgen::encode_wav(sound.samples, sound.channels, sound.rate);
+    if (!write_file(path, wav)) {
+      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+      ++failures;
+      continue;
+    }
+    std::printf("%-60s %6.3f s %s %5d Hz, peak %.1f dBFS %8zu bytes\n", path.c_str(),
+                sound.seconds(), sound.channels == 2 ? "stereo" : "mono  ", sound.rate,
+                20 * std::log10(std::max(assetgen::peak(sound), 1e-9f)), wav.size());
+  }
+  return failures == 0 ? 0 : 1;
+}

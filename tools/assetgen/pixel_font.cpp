@@ -1,0 +1,188 @@
+#include "tools/assetgen/pixel_font.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace assetgen {
+
+namespace {
+
+struct Glyph {
+  char c;
+  // Rows top to bottom, '#' set; rows 7 and 8 are descenders. Every row of a
+  // glyph has the same width.
+  std::array<std::string_view, 9> rows;
+};
+
+// clang-format off
+constexpr std::array kGlyphs = {
+    Glyph{'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    Glyph{'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    Glyph{'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    Glyph{'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    Glyph{'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    Glyph{'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    Glyph{'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    Glyph{'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    Glyph{'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
+    Glyph{'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    Glyph{'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    Glyph{'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    Glyph{'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    Glyph{'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
+    Glyph{'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    Glyph{'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    Glyph{'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    Glyph{'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    Glyph{'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    Glyph{'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    Glyph{'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    Glyph{'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    Glyph{'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+    Glyph{'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    Glyph{'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    Glyph{'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    Glyph{'a', {".....", ".....", ".###.", "....#", ".####", "#...#", ".####"}},
+    Glyph{'b', {"#....", "#....", "####.", "#...#", "#...#", "#...#", "####."}},
+    Glyph{'c', {"....", "....", ".###", "#...", "#...", "#...", ".###"}},
+    Glyph{'d', {"....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"}},
+    Glyph{'e', {".....", ".....", ".###.", "#...#", "#####", "#....", ".###."}},
+    Glyph{'f', {"..##", ".#..", "###.", ".#..", ".#..", ".#..", ".#.."}},
+    Glyph{'g', {".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", ".###."}},
+    Glyph{'h', {"#....", "#....", "####.", "#...#", "#...#", "#...#", "#...#"}},
+    Glyph{'i', {"#", ".", "#", "#", "#", "#", "#"}},
+    Glyph{'j', {"..#", "...", "..#", "..#", "..#", "..#", "..#", "#.#", ".#."}},
+    Glyph{'k', {"#...", "#...", "#..#", "#.#.", "##..", "#.#.", "#..#"}},
+    Glyph{'l', {"#.", "#.", "#.", "#.", "#.", "#.", ".#"}},
+    Glyph{'m', {".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"}},
+    Glyph{'n', {".....", ".....", "####.", "#...#", "#...#", "#...#", "#...#"}},
+    Glyph{'o', {".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."}},
+    Glyph{'p', {".....", ".....", "####.", "#...#", "#...#", "#...#", "####.", "#....", "#...."}},
+    Glyph{'q', {".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", "....#"}},
+    Glyph{'r', {"....", "....", "#.##", "##..", "#...", "#...", "#..."}},
+    Glyph{'s', {".....", ".....", ".####", "#....", ".###.", "....#", "####."}},
+    Glyph{'t', {".#..", ".#..", "####", ".#..", ".#..", ".#..", "..##"}},
+    Glyph{'u', {".....", ".....", "#...#", "#...#", "#...#", "#...#", ".####"}},
+    Glyph{'v', {".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    Glyph{'w', {".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#."}},
+    Glyph{'x', {".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"}},
+    Glyph{'y', {".....", ".....", "#...#", "#...#", "#...#", "#...#", ".####", "....#", ".###."}},
+    Glyph{'z', {".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"}},
+    Glyph{'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    Glyph{'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    Glyph{'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    Glyph{'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+    Glyph{'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    Glyph{'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    Glyph{'6', {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."}},
+    Glyph{'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    Glyph{'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    Glyph{'9', {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."}},
+    Glyph{' ', {"...", "...", "...", "...", "...", "...", "..."}},
+    Glyph{'.', {".", ".", ".", ".", ".", ".", "#"}},
+    Glyph{',', {".", ".", ".", ".", ".", ".", "#", "#"}},
+    Glyph{':', {".", ".", "#", ".", ".", "#", "."}},
+    Glyph{'!', {"#", "#", "#", "#", "#", ".", "#"}},
+    Glyph{'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+    Glyph{'-', {"....", "....", "....", "####", "....", "....", "...."}},
+    Glyph{'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
+    Glyph{'$', {"..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."}},
+    Glyph{'%', {"##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##"}},
+    Glyph{'\'', {"#", "#", ".", ".", ".", ".", "."}},
+    Glyph{'/', {"....#", "...#.", "...#.", "..#..", ".#...", ".#...", "#...."}},
+    Glyph{'(', {".#", "#.", "#.", "#.", "#.", "#.", ".#"}},
+    Glyph{')', {"#.", ".#", ".#", ".#", ".#", ".#", "#."}},
+};
+// clang-format on
+
+const Glyph* find(char c) {
+  for (const Glyph& g : kGlyphs)
+    if (g.c == c) return &g;
+  return nullptr;
+}
+
+const Glyph& glyph_or_box(char c) {
+  static constexpr Glyph kBox{'#', {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"}};
+  const Glyph* g = find(c);
+  return g ? *g : kBox;
+}
+
+int glyph_width(const Glyph& g) { return static_cast<int>(g.rows[0].size()); }
+
+bool glyph_on(const Glyph& g, int gx, int gy) {
+  if (gy < 0 || gy >= 9 || gx < 0) return false;
+  const std::string_view row = g.rows[static_cast<std::size_t>(gy)];
+  return gx < static_cast<int>(row.size()) && row[static_cast<std::size_t>(gx)] == '#';
+}
+
+}  // namespace
+
+float text_width(std::string_view text, float scale) {
+  int columns = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    columns += glyph_width(glyph_or_box(text[i]));
+    if (i + 1 < text.size()) columns += 1;
+  }
+  return static_cast<float>(columns) * scale;
+}
+
+Image text_mask(std::string_view text, float scale) {
+  const int w = static_cast<int>(std::ceil(text_width(text, scale)));
+  const int h = static_cast<int>(std::ceil(9 * scale));
+  Image img(std::max(w, 1), h);
+  // Which glyph column each text column belongs to.
+  std::vector<std::pair<const Glyph*, int>> columns;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Glyph& g = glyph_or_box(text[i]);
+    for (int c = 0; c < glyph_width(g); ++c) columns.emplace_back(&g, c);
+    if (i + 1 < text.size()) columns.emplace_back(nullptr, 0);
+  }
+  constexpr int kSub = 4;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < kSub; ++sy) {
+        for (int sx = 0; sx < kSub; ++sx) {
+          const float fx = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSub) / scale;
+          const float fy = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSub) / scale;
+          const auto col = static_cast<std::size_t>(fx);
+          if (col >= columns.size() || !columns[col].first) continue;
+          if (glyph_on(*columns[col].first, columns[col].second, static_cast<int>(fy))) ++hits;
+        }
+      }
+      if (hits > 0)
+        img.set(x, y, rgb(0xffffff, static_cast<float>(hits) / static_cast<float>(kSub * kSub)));
+    }
+  }
+  return img;
+}
+
+void draw_text(Image& img, std::string_view text, float x, float y, const TextStyle& style) {
+  const Image mask = text_mask(text, style.scale);
+  const int ox = static_cast<int>(std::lround(x)), oy = static_cast<int>(std::lround(y));
+  const auto stamp = [&](int dx, int dy, Color c) {
+    for (int my = 0; my < mask.height(); ++my)
+      for (int mx = 0; mx < mask.width(); ++mx) {
+        const float a = mask.at(mx, my).a;
+        if (a > 0) img.blend(ox + mx + dx, oy + my + dy, c, a);
+      }
+  };
+  if (style.shadow.a > 0) {
+    const int d = std::max(1, static_cast<int>(std::lround(style.scale / 2)));
+    stamp(d, d, style.shadow);
+  }
+  if (style.outline.a > 0) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (dx != 0 || dy != 0) stamp(dx, dy, style.outline);
+  }
+  stamp(0, 0, style.color);
+}
+
+void draw_text_centred(Image& img, std::string_view text, float cx, float y,
+                       const TextStyle& style) {
+  draw_text(img, text, cx - text_width(text, style.scale) / 2, y, style);
+}
+
+}  // namespace assetgen

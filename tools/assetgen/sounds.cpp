@@ -1,0 +1,202 @@
+// The effects. Each is rendered sample by sample from a few oscillators and
+// filtered noise with its own envelope, then faded at both ends and set to a
+// -3 dBFS peak (the game scales each by its own volume on top).
+#include "tools/assetgen/sounds.h"
+
+#include <array>
+
+namespace assetgen {
+
+namespace {
+
+constexpr float kRate = kEffectRate;
+
+Sound mono(double seconds) {
+  Sound s;
+  s.samples.assign(samples_for(seconds, kEffectRate), 0.f);
+  return s;
+}
+
+float time_of(std::size_t i) { return static_cast<float>(i) / kRate; }
+
+// A pick on earth: a bright click, a dull knock and a little grit.
+Sound mines_block() {
+  Sound s = mono(0.12);
+  Noise noise(11);
+  Biquad click = Biquad::bandpass(3200, 1.2f, kRate);
+  Biquad grit = Biquad::lowpass(1400, 0.7f, kRate);
+  float phase = 0;
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const float t = time_of(i);
+    const float n = noise();
+    const float knock_freq = 190 * std::exp(-t * 18) + 110;
+    phase += kTwoPi * knock_freq / kRate;
+    const float knock = std::sin(phase) * env_ad(t, 0.001f, 0.022f);
+    const float tick = click(n) * env_ad(t, 0.0005f, 0.006f) * 2.2f;
+    const float dust = grit(n) * env_ad(t, 0.002f, 0.035f) * 0.9f;
+    s.samples[i] = knock * 0.8f + tick + dust;
+  }
+  finish(s, 0.5f, 20);
+  return s;
+}
+
+// A block giving way: a low thump, then a patter of falling crumbs that thins out.
+Sound destroys_block() {
+  Sound s = mono(0.35);
+  Noise noise(23);
+  Noise scatter(29);
+  Biquad body = Biquad::lowpass(900, 0.8f, kRate);
+  Biquad crumbs = Biquad::bandpass(1800, 0.9f, kRate);
+  float phase = 0;
+  float crumb_env = 0;
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const float t = time_of(i);
+    const float n = noise();
+    phase += kTwoPi * (120 * std::exp(-t * 9) + 55) / kRate;
+    const float thump = std::sin(phase) * env_ad(t, 0.002f, 0.06f);
+    const float rumble = body(n) * env_ad(t, 0.004f, 0.09f) * 1.2f;
+    // each crumb is a short burst; they come less often as time goes on
+    const float rate_now = 260 * std::exp(-t * 7);
+    if ((scatter() * 0.5f + 0.5f) < rate_now / kRate)
+      crumb_env = 0.5f + 0.5f * (scatter() * 0.5f + 0.5f);
+    crumb_env *= 0.9975f;
+    const float crumb = crumbs(n) * crumb_env * 1.4f;
+    s.samples[i] = thump * 0.9f + rumble + crumb;
+  }
+  finish(s, 0.5f, 40);
+  return s;
+}
+
+// The jet: a hiss over a low thrum. It is restarted every frame while the
+// robot flies, so it starts almost at full level and has no tonal attack.
+Sound jetpack() {
+  Sound s = mono(0.25);
+  Noise noise(37);
+  Biquad hiss = Biquad::bandpass(2400, 0.6f, kRate);
+  Biquad roar = Biquad::lowpass(420, 0.9f, kRate);
+  float phase = 0;
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const float t = time_of(i);
+    const float n = noise();
+    phase += kTwoPi * 72 / kRate;
+    const float flutter = 0.75f + 0.25f * std::sin(kTwoPi * 23 * t);
+    const float thrum = (std::sin(phase) + 0.4f * std::sin(2 * phase)) * 0.35f;
+    const float level = env_swell(t, 0.25f, 0.012f, 0.08f);
+    s.samples[i] = (hiss(n) * 0.9f + roar(n) * 1.6f * flutter + thrum) * level;
+  }
+  finish(s, 2, 10);
+  return s;
+}
+
+// A bell partial set: a few inharmonic sines with their own decays.
+float bell(float t, float f) {
+  constexpr std::array<std::array<float, 3>, 4> kPartials = {{
+      {1.0f, 1.0f, 0.35f},
+      {2.0f, 0.5f, 0.18f},
+      {2.76f, 0.35f, 0.12f},
+      {5.4f, 0.18f, 0.05f},
+  }};
+  float sum = 0;
+  for (const auto& [ratio, amp, decay] : kPartials)
+    sum += amp * std::sin(kTwoPi * f * ratio * t) * env_ad(t, 0.002f, decay);
+  return sum;
+}
+
+// "Ka-ching": a metallic clack, then two bright chimes a fourth apart.
+Sound buy() {
+  Sound s = mono(0.5);
+  Noise noise(41);
+  Biquad clack = Biquad::bandpass(4500, 2.f, kRate);
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const float t = time_of(i);
+    const float ka = clack(noise()) * env_ad(t, 0.0008f, 0.012f) * 2.5f;
+    const float ching = bell(t - 0.07f, 1568) * 0.7f + bell(t - 0.12f, 2093) * 0.8f;
+    s.samples[i] = ka + (t >= 0.07f ? ching : 0.f);
+  }
+  finish(s, 0.5f, 60);
+  return s;
+}
+
+// Recharging at home: a soft hum that rises an octave and a half and swells.
+Sound goes_home() {
+  Sound s = mono(0.6);
+  float phase = 0;
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const float t = time_of(i);
+    const float k = t / 0.6f;
+    const float f = 220 * std::pow(2.f, 1.5f * k * k) * (1 + 0.006f * std::sin(kTwoPi * 6 * t));
+    phase += kTwoPi * f / kRate;
+    const float tone = std::sin(phase) + 0.35f * std::sin(2 * phase) + 0.12f * std::sin(3 * phase);
+    const float shimmer = 0.18f * std::sin(phase * 4.02f) * k;
+    s.samples[i] = (tone + shimmer) * env_swell(t, 0.6f, 0.12f, 0.2f);
+  }
+  finish(s, 2, 20);
+  return s;
+}
+
+// The charge going off: a crack, a falling sub thump and a long rumble whose
+// brightness closes down as it dies.
+Sound tnt() {
+  Sound s = mono(1.2);
+  Noise noise(53);
+  Biquad rumble = Biquad::lowpass(1800, 0.7f, kRate);
+  Biquad rumble2 = Biquad::lowpass(1800, 0.7f, kRate);
+  float phase = 0;
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const float t = time_of(i);
+    const float n = noise();
+    if (i % 64 == 0) {
+      const float corner = 120 + 1900 * std::exp(-t * 6);
+      rumble.retune(Biquad::lowpass(corner, 0.7f, kRate));
+      rumble2.retune(Biquad::lowpass(corner, 0.7f, kRate));
+    }
+    phase += kTwoPi * (38 + 70 * std::exp(-t * 10)) / kRate;
+    const float sub = std::sin(phase) * env_ad(t, 0.004f, 0.35f) * 1.1f;
+    const float body =
+        rumble2(rumble(n)) * (env_ad(t, 0.003f, 0.25f) * 1.6f + env_ad(t, 0.05f, 0.6f) * 0.7f);
+    const float crack = n * env_ad(t, 0.0005f, 0.01f) * 0.8f;
+    s.samples[i] = sub + body + crack;
+  }
+  finish(s, 0.5f, 250);
+  return s;
+}
+
+// A soft blip: a sine that glides up a fifth with a short bell-like tail.
+Sound menu_select() {
+  Sound s = mono(0.15);
+  float phase = 0;
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const float t = time_of(i);
+    const float f = 880 * (1 + 0.5f * (1 - std::exp(-t * 60)));
+    phase += kTwoPi * f / kRate;
+    s.samples[i] = (std::sin(phase) + 0.2f * std::sin(2 * phase)) * env_ad(t, 0.003f, 0.04f);
+  }
+  finish(s, 1, 30);
+  return s;
+}
+
+struct Entry {
+  std::string_view name;
+  SoundMakerFn make;
+};
+
+constexpr std::array kSounds = {
+    Entry{"player_mines_block", mines_block},
+    Entry{"player_mines_and_destroys_block", destroys_block},
+    Entry{"jetpack_boosters_running", jetpack},
+    Entry{"player_buy_something_at_shop", buy},
+    Entry{"player_goes_home", goes_home},
+    Entry{"player_uses_tnt_special", tnt},
+    Entry{"menu_selection_made", menu_select},
+    Entry{"sound_background_default", make_music},
+};
+
+}  // namespace
+
+std::optional<SoundMakerFn> find_sound_maker(std::string_view name) {
+  for (const Entry& e : kSounds)
+    if (e.name == name) return e.make;
+  return std::nullopt;
+}
+
+}  // namespace assetgen

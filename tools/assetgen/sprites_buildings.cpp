@@ -1,0 +1,289 @@
+// The two buildings on the surface. Both stand on the ground line at the
+// bottom edge of their 150 × 150 picture. The home grows with its level; the
+// game writes "Click Home to Upgrade" over the band y 10..32, so every home
+// keeps that band clear.
+#include <array>
+#include <tuple>
+
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/pixel_font.h"
+#include "tools/assetgen/sprites.h"
+
+namespace assetgen {
+
+using namespace palette;
+
+namespace {
+
+constexpr Color kWood = rgb(0x9a6a3e);
+constexpr Color kWoodDark = rgb(0x5e3c22);
+constexpr Color kWoodLight = rgb(0xc89560);
+constexpr Color kRoof = rgb(0x9c3a2e);
+constexpr Color kRoofDark = rgb(0x5e1e18);
+constexpr Color kBrick = rgb(0xa8523a);
+constexpr Color kLamp = rgb(0xffd872);
+
+// Wooden planks between x0..x1, y0..y1.
+void planks(Image& img, float x0, float y0, float x1, float y1, Color base) {
+  fill(
+      img, [=](float x, float y) { return sd_round_rect(x, y, x0, y0, x1, y1, 0.5f); },
+      [=](float x, float y, float) {
+        const int board = static_cast<int>((y - y0) / 6);
+        Color c = base.scaled(0.9f + 0.2f * hash01(board, 0, 31));
+        const float grain = value_noise(x, y * 4, 5, 32 + static_cast<std::uint32_t>(board));
+        c = c.scaled(0.92f + 0.16f * grain);
+        if (std::fmod(y - y0, 6.f) < 1) c = base.scaled(0.55f);
+        return c;
+      });
+}
+
+void bricks(Image& img, float x0, float y0, float x1, float y1) {
+  fill(
+      img, [=](float x, float y) { return sd_round_rect(x, y, x0, y0, x1, y1, 0.5f); },
+      [=](float x, float y, float) {
+        const int row = static_cast<int>((y - y0) / 5);
+        const float off = (row % 2) * 5.f;
+        const int col = static_cast<int>((x - x0 + off) / 10);
+        if (std::fmod(y - y0, 5.f) < 1 || std::fmod(x - x0 + off, 10.f) < 1) return rgb(0xd8c8b0);
+        return kBrick.scaled(0.85f + 0.3f * hash01(col, row, 41));
+      });
+}
+
+// A window; lit windows glow warm.
+void window(Image& img, float x0, float y0, float x1, float y1, bool lit) {
+  if (lit) {
+    Image glow(img.width(), img.height());
+    fill(
+        glow, [=](float x, float y) { return sd_round_rect(x, y, x0, y0, x1, y1, 1); }, kLamp);
+    img.draw(glow_of(glow, kLamp, 4, 0.7f), 0, 0);
+  }
+  fill(
+      img,
+      [=](float x, float y) {
+        return sd_round_rect(x, y, x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, 1);
+      },
+      kWoodDark);
+  fill(
+      img, [=](float x, float y) { return sd_round_rect(x, y, x0, y0, x1, y1, 0.5f); },
+      [=](float, float y, float) {
+        const float t = (y - y0) / (y1 - y0);
+        return lit ? mix(rgb(0xfff0b0), rgb(0xf0a840), t) : mix(rgb(0x7ab8d8), rgb(0x2c4c68), t);
+      });
+  const float mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+  fill(
+      img,
+      [=](float x, float y) {
+        return std::min(sd_capsule(x, y, mx, y0, mx, y1, 0.6f),
+                        sd_capsule(x, y, x0, my, x1, my, 0.6f));
+      },
+      kWoodDark);
+}
+
+void door(Image& img, float x0, float y0, float x1, float y1, Color c) {
+  fill(
+      img,
+      [=](float x, float y) {
+        return sd_round_rect(x, y, x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 3, 2);
+      },
+      kWoodDark);
+  planks(img, x0, y0, x1, y1, c);
+  fill(
+      img, [=](float x, float y) { return sd_circle(x, y, x1 - 3, (y0 + y1) / 2 + 2, 1.1f); },
+      kGold);
+}
+
+// A pitched roof: a triangle from the eaves (x0..x1 at y_eave) to the ridge.
+void roof(Image& img, float x0, float x1, float y_eave, float y_ridge, Color c) {
+  const float mid = (x0 + x1) / 2;
+  fill(
+      img,
+      [=](float x, float y) {
+        return sd_polygon(
+            x, y, {{x0, y_eave}, {mid, y_ridge}, {x1, y_eave}, {x1, y_eave + 4}, {x0, y_eave + 4}});
+      },
+      [=](float x, float y, float) {
+        // rows of shingles
+        const int row = static_cast<int>((y - y_ridge) / 4);
+        const float off = (row % 2) * 3.f;
+        Color k = c.scaled(0.85f + 0.3f * hash01(static_cast<int>((x + off) / 6), row, 51));
+        if (std::fmod(y - y_ridge, 4.f) < 0.8f) k = c.scaled(0.55f);
+        return x > mid ? k.scaled(0.85f) : k;
+      });
+}
+
+// Ground tufts along the bottom line so the building sits in the grass.
+void grass_foot(Image& img, float x0, float x1) {
+  const int h = img.height();
+  for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
+    const float tuft = 2 + 3 * hash01(x, 0, 61);
+    for (int y = h - 1; y >= h - static_cast<int>(tuft); --y)
+      img.blend(x, y, mix(kGrassDark, kGrassLight, static_cast<float>(h - y) / 5.f), 0.9f);
+  }
+}
+
+Image make_shop(int, int w, int h) {
+  Image img(w, h);
+  const float fh = static_cast<float>(h);
+  Image house(w, h);
+  // walls
+  planks(house, 14, 56, 136, fh, kWood);
+  // the counter front with a window full of goods
+  window(house, 24, 78, 66, 112, true);
+  for (const auto& [x, y, c] : std::array<std::tuple<float, float, Color>, 4>{
+           {{32, 106, kGold}, {42, 107, kDiamond}, {52, 106, kCopper}, {60, 107, kIron}}})
+    nugget(house, x, y, 3.5f, c.scaled(0.6f), c, c.scaled(1.3f), static_cast<std::uint32_t>(x));
+  door(house, 90, 96, 118, fh, kWoodLight);
+  // striped awning
+  fill(
+      house,
+      [](float x, float y) {
+        return sd_polygon(x, y, {{8, 58}, {142, 58}, {136, 72}, {14, 72}});
+      },
+      [](float x, float y, float) {
+        const bool red = static_cast<int>((x - 8) / 11) % 2 == 0;
+        Color c = red ? rgb(0xd8402e) : rgb(0xf4eee0);
+        return c.scaled(y > 68 ? 0.85f : 1.f);
+      });
+  // scalloped edge of the awning
+  for (int i = 0; i < 12; ++i) {
+    const float cx = 19.5f + static_cast<float>(i) * 11;
+    fill(
+        house, [=](float x, float y) { return sd_circle(x, y, cx, 72, 5.2f); },
+        i % 2 == 0 ? rgb(0xb8301f) : rgb(0xd8d0c0));
+  }
+  // sign board on posts
+  fill(
+      house,
+      [](float x, float y) {
+        return std::min(sd_round_rect(x, y, 34, 40, 38, 58, 0.5f),
+                        sd_round_rect(x, y, 112, 40, 116, 58, 0.5f));
+      },
+      kWoodDark);
+  panel(house, 22, 22, 128, 48, 4, rgb(0x3a2a1c), rgb(0x22180f), rgb(0x120c08));
+  outline(house, kInk);
+  img.draw(house, 0, 0);
+  draw_text_centred(img, "SHOP", 75, 25,
+                    {.scale = 3, .color = kGold, .shadow = rgb(0x000000, 0.8f)});
+  // a coin on the sign
+  nugget(img, 112, 35, 4, kGoldDark, kGold, kGoldHigh, 71);
+  grass_foot(img, 0, static_cast<float>(w));
+  return img;
+}
+
+// Home levels 1 to 5: a shack, a cottage with a lit window, a brick house, a
+// two-storey house with a solar roof and a domed base with a beacon.
+Image make_home(int level, int w, int h) {
+  Image img(w, h);
+  Image b(w, h);
+  const float fh = static_cast<float>(h);
+  switch (level) {
+    case 0:  // shack
+      planks(b, 44, 96, 106, fh, kWood.scaled(0.85f));
+      roof(b, 38, 112, 96, 72, kWoodDark);
+      door(b, 66, 118, 84, fh, kWoodLight.scaled(0.9f));
+      window(b, 90, 108, 100, 118, false);
+      break;
+    case 1:  // cottage
+      planks(b, 34, 88, 116, fh, kWood);
+      roof(b, 26, 124, 88, 56, kRoof);
+      fill(
+          b, [](float x, float y) { return sd_round_rect(x, y, 96, 50, 106, 76, 0.5f); }, kBrick);
+      door(b, 64, 112, 84, fh, kWoodLight);
+      window(b, 42, 104, 58, 122, true);
+      window(b, 92, 104, 108, 122, true);
+      break;
+    case 2:  // brick house with a porch light
+      bricks(b, 24, 84, 126, fh);
+      roof(b, 16, 134, 84, 46, rgb(0x40506a));
+      fill(
+          b, [](float x, float y) { return sd_round_rect(x, y, 100, 42, 110, 70, 0.5f); }, kBrick);
+      door(b, 65, 108, 87, fh, rgb(0x3a6a8a));
+      window(b, 34, 100, 54, 122, true);
+      window(b, 98, 100, 118, 122, true);
+      window(b, 68, 62, 82, 76, true);
+      fill(
+          b, [](float x, float y) { return sd_circle(x, y, 92, 104, 2.4f); }, kLamp);
+      break;
+    case 3: {  // two storeys with solar panels
+      bricks(b, 18, 96, 132, fh);
+      planks(b, 24, 60, 126, 96, rgb(0xd0c8b8));
+      roof(b, 14, 136, 60, 36, rgb(0x2e3848));
+      for (int i = 0; i < 3; ++i) {
+        const float x0 = 34 + static_cast<float>(i) * 20;
+        fill(
+            b,
+            [=](float x, float y) {
+              return sd_polygon(x, y, {{x0, 56}, {x0 + 16, 56}, {x0 + 20, 46}, {x0 + 6, 46}});
+            },
+            [](float x, float y, float) {
+              const bool line = std::fmod(x, 4.f) < 0.7f || std::fmod(y, 3.5f) < 0.6f;
+              return line ? rgb(0x8aa0c0) : rgb(0x1c3a6a);
+            });
+      }
+      door(b, 64, 114, 86, fh, rgb(0x3a6a8a));
+      for (const float wx : {30.f, 98.f}) window(b, wx, 106, wx + 20, 128, true);
+      for (const float wx : {32.f, 66.f, 100.f}) window(b, wx, 68, wx + 18, 86, true);
+      break;
+    }
+    default: {  // the base: a dome, a tower and a charging pad
+      // tower with a beacon, kept below the text band
+      fill(
+          b,
+          [](float x, float y) {
+            return sd_polygon(x, y, {{112, 130}, {120, 50}, {124, 50}, {132, 130}});
+          },
+          [](float x, float, float) { return mix(kMetalHigh, kMetalDark, (x - 112) / 20); });
+      for (int i = 0; i < 6; ++i) {
+        const float y0 = 60 + static_cast<float>(i) * 11.5f;
+        fill(
+            b, [=](float x, float y) { return sd_capsule(x, y, 115, y0, 129, y0 + 10, 0.7f); },
+            kMetalDark);
+      }
+      // dome
+      fill(
+          b, [](float x, float y) { return std::max(sd_ellipse(x, y, 62, 150, 54, 76), y - 150); },
+          [](float x, float y, float) {
+            const float t = std::clamp(0.5f - ((x - 62) / 54 + (y - 110) / 76) * 0.6f, 0.f, 1.f);
+            Color c = mix(kMetalDark, kMetalHigh, t);
+            if (std::fmod(std::abs(x - 62), 18.f) < 1) c = c.scaled(0.7f);
+            return c;
+          });
+      // glowing ring of windows
+      for (int i = 0; i < 5; ++i) {
+        const float wx = 24 + static_cast<float>(i) * 17;
+        const float wy = 112 - 10 * std::sin(static_cast<float>(i) / 4 * 3.14159f);
+        window(b, wx, wy, wx + 10, wy + 10, true);
+      }
+      // the door and the robot's pad
+      fill(
+          b, [](float x, float y) { return sd_round_rect(x, y, 50, 126, 74, 150, 10); },
+          rgb(0x1c2a3a));
+      fill(
+          b, [](float x, float y) { return sd_round_rect(x, y, 53, 129, 71, 150, 8); },
+          [](float, float y, float) { return mix(rgb(0x60e8ff), rgb(0x1a7aa0), (y - 129) / 21); });
+      break;
+    }
+  }
+  outline(b, kInk);
+  img.draw(b, 0, 0);
+  if (level == 4) {
+    Image beacon(w, h);
+    fill(
+        beacon, [](float x, float y) { return sd_circle(x, y, 122, 48, 3.5f); }, rgb(0xff5040));
+    img.draw(glow_of(beacon, rgb(0xff6040), 4, 1.2f), 0, 0);
+    img.draw(beacon, 0, 0);
+  }
+  grass_foot(img, 0, static_cast<float>(w));
+  return img;
+}
+
+constexpr std::array kMakers = {
+    SpriteMaker{"shop", make_shop},
+    SpriteMaker{"home0", make_home},
+};
+
+}  // namespace
+
+std::span<const SpriteMaker> building_makers() { return kMakers; }
+
+}  // namespace assetgen
