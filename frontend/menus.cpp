@@ -25,17 +25,18 @@ constexpr engine::Rect kButtonBox{0, 0, 160, 36};
 constexpr int kBackdropLayer = -1000;
 constexpr int kCoverLayer = 1000;
 
-// One column of buttons under the title; Abandon sits between the two lines of
-// its confirmation, at (36, 188) and (108, 234), so that they read above and
-// below it.
+// One column of buttons down the left side, clear of the banner, which takes
+// the right half from y 79 to 150 (its place depends on the overlay's size, see
+// enter_main_menu). Abandon sits between the two lines of its confirmation, at
+// (36, 188) and (108, 234), and shares its left edge with the first.
 constexpr std::array kMainMenuLayout = {
     Placement{Kind::menu, 0, 0},
     Placement{Kind::menu_background, 0, 0},
     Placement{Kind::game_title, 60, 6},
-    Placement{Kind::menu_main_play, 140, 98},
-    Placement{Kind::menu_main_options, 140, 142},
-    Placement{Kind::menu_main_abandon, 140, 198},
-    Placement{Kind::menu_main_exit, 140, 252},
+    Placement{Kind::menu_main_play, 36, 98},
+    Placement{Kind::menu_main_options, 36, 142},
+    Placement{Kind::menu_main_abandon, 36, 198},
+    Placement{Kind::menu_main_exit, 36, 252},
     Placement{Kind::game_copyright, 138, 305},
 };
 
