@@ -42,8 +42,12 @@ class TempDir {
 
 class GameScene : public ::testing::Test {
  protected:
+  // Through the main menu, as the program goes: its first frame assigns the
+  // key codes and sets the 320 × 240 overlay that the key regions use.
   GameScene() : session_(audio_, {.save_dir = dir_.path(), .seed = 1}) {
-    session_.start("room_default");
+    session_.start("menu_main");
+    w().frame();
+    w().enter_scene("room_default");
   }
 
   [[nodiscard]] engine::World& w() { return session_.world(); }
