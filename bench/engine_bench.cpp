@@ -168,6 +168,19 @@ void BM_BuildScene(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
 
+// Leaving the game destroys every entity of the scene in one frame.
+void BM_DestroyEveryBlockInOneFrame(benchmark::State& state) {
+  Scene s;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.world->enter_scene("game");
+    state.ResumeTiming();
+    s.world->destroy_all(K::block);
+    s.world->frame();
+  }
+}
+BENCHMARK(BM_DestroyEveryBlockInOneFrame)->Unit(benchmark::kMillisecond);
+
 // A fresh game world reseeds once per block and per ore draw: millions of times.
 void BM_Reseed(benchmark::State& state) {
   Random r(1);

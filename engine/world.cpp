@@ -140,6 +140,7 @@ struct World::Impl {
   std::vector<int> active_count;
   std::vector<int> frozen_count;
   std::vector<Entity*> dead;  // destroyed, freed at the end of the frame
+  std::vector<bool> swept_kinds;
 
   Grid grid;
   std::vector<int> kind_sprite;
@@ -265,10 +266,12 @@ struct World::Impl {
     auto gone = [](const Entity* e) { return !e->alive_; };
     std::erase_if(all, gone);
     if (!active_dirty) std::erase_if(active, gone);
-    for (Entity* e : dead) {
-      auto& list = by_kind[e->kind_.value];
-      auto it = std::lower_bound(list.begin(), list.end(), e, by_serial);
-      if (it != list.end() && *it == e) list.erase(it);
+    // One pass over each kind that lost entities, so that clearing a whole
+    // scene's worth in one frame stays linear.
+    swept_kinds.assign(by_kind.size(), false);
+    for (Entity* e : dead) swept_kinds[e->kind_.value] = true;
+    for (std::size_t k = 0; k < by_kind.size(); ++k) {
+      if (swept_kinds[k]) std::erase_if(by_kind[k], gone);
     }
     for (Entity* e : dead) release(*e);
     dead.clear();

@@ -678,6 +678,26 @@ TEST_F(WorldTest, AnEntityDestroyedBeforeItsTurnInAPhaseRunsNoMoreRules) {
   EXPECT_EQ(events(), (std::vector<std::string>{"marker destroyed", "marker destroyed"}));
 }
 
+TEST_F(WorldTest, AfterTheDeadAreFreedTheLivingKeepTheirOrderAndSlotsAreReused) {
+  start();
+  std::vector<Entity*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(&make(i % 2 == 0 ? K::marker : K::block, 60.0 * i, 0));
+  w().destroy(*made[0]);
+  w().destroy(*made[3]);
+  w().destroy(*made[4]);
+  frames(1);
+  Entity& late = make(K::marker, 500, 500);
+  std::vector<Entity*> markers;
+  w().for_each(K::marker, [&](Entity& e) { markers.push_back(&e); });
+  EXPECT_EQ(markers, (std::vector<Entity*>{made[2], &late}));
+  std::vector<Entity*> everyone;
+  w().for_each([&](Entity& e) { everyone.push_back(&e); });
+  EXPECT_EQ(everyone, (std::vector<Entity*>{made[1], made[2], made[5], &late}));
+  EXPECT_EQ(w().count(K::block), 2);
+  EXPECT_EQ(w().at_point(10, 10), nullptr);
+  EXPECT_EQ(w().at_point(310, 10), made[5]);
+}
+
 class KindChangeTest : public WorldTest {
  protected:
   KindChangeTest() {
