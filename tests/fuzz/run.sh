@@ -10,11 +10,11 @@ seconds=${1:-60}
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DROCKBORE_FUZZ=ON -DROCKBORE_TESTS=OFF -DROCKBORE_BENCH=OFF \
   -DROCKBORE_SANITIZE=ON >/dev/null
-cmake --build build-fuzz --target ini_fuzz loadgame_fuzz -- -j4
+cmake --build build-fuzz --target ini_fuzz loadgame_fuzz script_fuzz -- -j4
 
 mkdir -p build-fuzz/artifacts
 status=0
-for target in ini_fuzz loadgame_fuzz; do
+for target in ini_fuzz loadgame_fuzz script_fuzz; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   echo "== $target for ${seconds}s"
