@@ -26,4 +26,9 @@ void activation_pass(engine::World& w, engine::Entity& robot) {
   robot.timers[kActivationTimer] = kActivationPeriod;
 }
 
+void wake_below(engine::World& w, const engine::Entity& robot, double depth) {
+  const engine::Rect box = robot.box();
+  if (depth > 0) w.activate_region({box.x, box.bottom(), box.w, depth});
+}
+
 }  // namespace player

@@ -36,4 +36,11 @@ void place_camera(engine::World& w, engine::Entity& robot);
 // next pass.
 void activation_pass(engine::World& w, engine::Entity& robot);
 
+// Wakes what lies in the robot's column up to `depth` px under it. Between two
+// passes a fast fall (up to 21.23 px a frame, some 1900 px in 90 frames) or a
+// drop to contact (up to 1000 px) can outrun the window, which reaches only
+// 765 px under the robot; frozen ground takes part in no collision, so the
+// robot would sink through the floor of its own shaft into frozen rock.
+void wake_below(engine::World& w, const engine::Entity& robot, double depth);
+
 }  // namespace player

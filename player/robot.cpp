@@ -1,5 +1,6 @@
 #include "player/robot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game_state.h"
@@ -138,6 +139,8 @@ void update_robot(World& w, Entity& robot) {
   update_hints(w, robot);
   if (w.count(Kind::top_day) == 0) w.create(Kind::top_day, 0, 0);
   fall_damage(w, robot);
+  // The ground this frame's motion can reach, in case the last pass froze it.
+  wake_below(w, robot, std::max(0.0, robot.vspeed) + robot.gravity + 1);
 }
 
 void robot_timer(World& w, Entity& robot, int timer) {
@@ -185,6 +188,7 @@ void release_jetpack(World& w, Entity& robot) {
   robot.vspeed += 5;
   s.hoverMax = robot.y();
   World::snap(robot, true, false);
+  wake_below(w, robot, 1000);
   w.move_contact(robot, kDown, 1000, false);
 }
 

@@ -8,6 +8,11 @@ namespace world {
 using core::Kind;
 
 void build_room_default(engine::World& w) {
+  // Silence first: building the terrain plays a break sound for every block
+  // that draws or restores into another kind. The robot's creation keeps the
+  // master volume at 0 for the scene's first frames; setting it here as well
+  // keeps those sounds from reaching a mixer that plays while the world builds.
+  w.audio().set_master(0);
   // Terrain first, row by row from the top: the robot's creation lands on it
   // and the save restore of each block must have run before the game state loads.
   for (double y = kBorderTop; y <= kLastSavedRow; y += kCell) {
