@@ -1,5 +1,6 @@
 #include "engine/random.h"
 
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -44,8 +45,12 @@ std::uint64_t Random::next() {
 }
 
 double Random::real(double n) {
-  // The top 53 bits make a uniform double in [0, 1).
-  return static_cast<double>(next() >> 11) * 0x1.0p-53 * n;
+  // The top 53 bits make a uniform double in [0, 1). Scaling may round the
+  // largest draws up to n itself, which the range leaves out.
+  const double x = static_cast<double>(next() >> 11) * 0x1.0p-53 * n;
+  if (n > 0 && x >= n) return std::nextafter(n, 0.0);
+  if (n < 0 && x <= n) return std::nextafter(n, 0.0);
+  return x;
 }
 
 std::int64_t Random::range(std::int64_t a, std::int64_t b) {

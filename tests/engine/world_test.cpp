@@ -587,6 +587,25 @@ TEST_F(WorldTest, AFrozenEntityIsSeenByNoQueryAndTakesPartInNothing) {
   EXPECT_EQ(w().at_point(110, 810), &block);
 }
 
+TEST_F(WorldTest, AHiddenEntityIsNotDrawnButStillCollidesAndIsFound) {
+  def(K::block).solid = true;
+  def(K::block).sprite = "one";
+  static constexpr Collision kRules[] = {
+      {K::block, [](World&, Entity&, Entity&) { note("mover meets block"); }}};
+  def(K::mover).collisions = kRules;
+  start();
+  Entity& block = make(K::block, 100, 550);
+  block.visible = false;
+  Entity& mover = make(K::mover, 100, 498.77);
+  mover.vspeed = 3.69;
+  frames(1);
+  EXPECT_TRUE(w().draw_list().world.empty());
+  EXPECT_EQ(mover.y(), 500);
+  EXPECT_EQ(events(), (std::vector<std::string>{"mover meets block"}));
+  EXPECT_EQ(w().at_point(110, 560), &block);
+  EXPECT_FALSE(w().place_free(mover, 100, 501));
+}
+
 struct ActivationCase {
   const char* what;
   K kind;
