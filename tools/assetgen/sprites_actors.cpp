@@ -37,10 +37,16 @@ Image arrow(bool left, int w, int h) {
         return c;
       });
   Image img(w, h);
-  img.draw(glow_of(shape, rgb(0xffd470), 5, 1.3f), 0, 0);
+  // the glow fades out above y 42, leaving the band for the text clear
+  Image glow = glow_of(shape, rgb(0xffd470), 4, 1.3f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Color c = glow.at(x, y);
+      glow.set(x, y, c.with_alpha(c.a * std::clamp((42.f - static_cast<float>(y)) / 6.f, 0.f, 1.f)));
+    }
+  img.draw(glow, 0, 0);
   outline(shape, kInk.with_alpha(0.9f));
   img.draw(shape, 0, 0);
-  (void)h;
   return img;
 }
 

@@ -158,7 +158,12 @@ Image make_controls_background(int, int w, int h) {
                           sd_capsule(x, y, cx - 6 * d, 157, cx + 6 * d, 169, 1.5f));
         },
         rgb(0xffffff, 0.08f));
-  (void)w;
+  // where the hints overlap they must still stay faint
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Color c = img.at(x, y);
+      img.set(x, y, c.with_alpha(std::min(c.a, 0.12f)));
+    }
   return img;
 }
 

@@ -68,7 +68,7 @@ Image make_stone(int, int w, int h) {
   Image img(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   fill(
-      img, [=](float x, float y) { return sd_round_rect(x, y, 0, 0, fw, fh, 4); },
+      img, [=](float x, float y) { return sd_round_rect(x, y, -1, -1, fw + 1, fh + 1, 0.01f); },
       [=](float x, float y, float d) {
         const float n = fbm(x, y, 10, 3, 9090, 5);
         Color c = mix(kRockDark, kRockLight, std::clamp(n * 1.3f - 0.1f, 0.f, 1.f));

@@ -1,0 +1,342 @@
+// The asset generator: its PNG and WAV writers read back through the same
+// SDL loaders the game uses, and the committed assets match the catalog, keep
+// clear the places the game draws over, and are what the generator makes now.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/catalog.h"
+#include "tools/assetgen/png.h"
+#include "tools/assetgen/sounds.h"
+#include "tools/assetgen/sprites.h"
+#include "tools/assetgen/wav.h"
+
+namespace assetgen {
+namespace {
+
+const std::string kAssets = ROCKBORE_SOURCE_ASSETS;
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A decoded picture as plain RGBA bytes.
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  [[nodiscard]] std::uint8_t alpha(int x, int y) const {
+    return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)) *
+                    4 +
+                3];
+  }
+};
+
+Decoded from_surface(SDL_Surface* loaded) {
+  Decoded d;
+  if (!loaded) return d;
+  const Surface rgba(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+  SDL_FreeSurface(loaded);
+  if (!rgba) return d;
+  d.width = rgba->w;
+  d.height = rgba->h;
+  d.rgba.resize(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height) * 4);
+  for (int y = 0; y < d.height; ++y)
+    std::memcpy(d.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) * 4,
+                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<std::size_t>(d.width) * 4);
+  return d;
+}
+
+Decoded decode_png(const std::vector<std::uint8_t>& bytes) {
+  return from_surface(
+      IMG_LoadPNG_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))));
+}
+
+Decoded load_sprite(std::string_view name) {
+  return from_surface(IMG_Load((kAssets + "/sprites/" + std::string(name) + ".png").c_str()));
+}
+
+const engine::SpriteInfo& sprite_info(std::string_view name) {
+  for (const engine::SpriteInfo& s : assets::kSprites)
+    if (s.name == name) return s;
+  ADD_FAILURE() << "no catalog entry " << name;
+  return assets::kSprites[0];
+}
+
+// A loaded WAV: its format and samples.
+struct Wav {
+  bool ok = false;
+  SDL_AudioSpec spec{};
+  std::vector<std::int16_t> samples;
+};
+
+Wav load_wav(SDL_RWops* rw) {
+  Wav w;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &w.spec, &buf, &len)) return w;
+  w.ok = true;
+  w.samples.resize(len / 2);
+  std::memcpy(w.samples.data(), buf, len / 2 * 2);
+  SDL_FreeWAV(buf);
+  return w;
+}
+
+class AssetgenTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG); }
+};
+
+TEST(ChecksumTest, MatchTheReferenceValues) {
+  struct Case {
+    std::string_view input;
+    std::uint32_t crc;
+    std::uint32_t adler;
+  } const cases[] = {
+      {"", 0x00000000u, 0x00000001u},
+      {"123456789", 0xCBF43926u, 0x091E01DEu},
+      {"Wikipedia", 0xADAAC02Eu, 0x11E60398u},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> bytes(c.input.begin(), c.input.end());
+    EXPECT_EQ(crc32(bytes), c.crc) << c.input;
+    EXPECT_EQ(adler32(bytes), c.adler) << c.input;
+  }
+  // Adler-32's sums wrap at 65521: a long run of 0xff bytes crosses it many times.
+  const std::vector<std::uint8_t> ones(100000, 0xff);
+  std::uint64_t a = 1, b = 0;
+  for (const std::uint8_t v : ones) a = (a + v) % 65521, b = (b + a) % 65521;
+  EXPECT_EQ(adler32(ones), static_cast<std::uint32_t>(b << 16 | a));
+}
+
+// Pictures that stress different parts of the encoder: flat areas (long
+// matches, distances past 258), noise (literals only), gradients (the row
+// filters), soft alpha, one pixel, and a picture wider than the 32 KiB window.
+TEST_F(AssetgenTest, PngRoundTripsThroughSdlImage) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::uint8_t (*byte)(int x, int y, int channel);
+  } const cases[] = {
+      {"flat", 64, 40,
+       [](int, int, int c) { return static_cast<std::uint8_t>(c == 3 ? 255 : 90); }},
+      {"noise", 37, 29,
+       [](int x, int y, int c) {
+         return static_cast<std::uint8_t>((x * 7919 + y * 104729 + c * 31) * 2654435761u >> 24);
+       }},
+      {"gradient", 200, 50,
+       [](int x, int y, int c) {
+         return static_cast<std::uint8_t>(c == 3 ? 255 - y * 5 : x + y * c);
+       }},
+      {"single", 1, 1, [](int, int, int c) { return static_cast<std::uint8_t>(40 * c + 7); }},
+      {"wide stripes", 9000, 3,
+       [](int x, int y, int c) { return static_cast<std::uint8_t>(((x / 13) % 5) * 50 + y + c); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        for (int ch = 0; ch < 4; ++ch) rgba.push_back(c.byte(x, y, ch));
+    const Decoded d = decode_png(encode_png(c.width, c.height, rgba));
+    ASSERT_EQ(d.width, c.width) << c.name << ": " << IMG_GetError();
+    ASSERT_EQ(d.height, c.height) << c.name;
+    EXPECT_EQ(d.rgba, rgba) << c.name;
+  }
+}
+
+TEST(DeflateTest, RepetitiveDataPacksSmall) {
+  // A flat 100 × 100 picture is 40 KB raw; with matches it must shrink to a
+  // small fraction (stored blocks would make it larger, not smaller).
+  const std::vector<std::uint8_t> flat(40000, 0x42);
+  EXPECT_LT(deflate_fixed(flat).size(), 400u);
+}
+
+TEST_F(AssetgenTest, WavReadsBackWithItsFormatAndClippedSamples) {
+  struct Case {
+    int channels;
+    int rate;
+  } const cases[] = {{1, 44100}, {2, 22050}};
+  const std::vector<float> frames = {0.f, 0.5f, -0.5f, 1.f, -1.f, 1.7f, -3.f, 0.25f};
+  const std::vector<std::int16_t> want = {0, 16384, -16384, 32767, -32767, 32767, -32767, 8192};
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> bytes = encode_wav(frames, c.channels, c.rate);
+    const Wav w = load_wav(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    ASSERT_TRUE(w.ok) << SDL_GetError();
+    EXPECT_EQ(w.spec.channels, c.channels);
+    EXPECT_EQ(w.spec.freq, c.rate);
+    EXPECT_EQ(w.spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(w.samples, want);
+  }
+}
+
+TEST_F(AssetgenTest, EveryCatalogSpriteIsAStripOfItsSize) {
+  for (const engine::SpriteInfo& s : assets::kSprites) {
+    const Decoded d = load_sprite(s.name);
+    ASSERT_GT(d.width, 0) << s.name << ": " << IMG_GetError();
+    EXPECT_EQ(d.width, s.width * s.frames) << s.name;
+    EXPECT_EQ(d.height, s.height) << s.name;
+  }
+}
+
+TEST_F(AssetgenTest, CommittedSpritesAreWhatTheGeneratorDrawsNow) {
+  for (const engine::SpriteInfo& s : assets::kSprites) {
+    const std::optional<Image> strip = make_strip(s);
+    ASSERT_TRUE(strip.has_value()) << "no maker for " << s.name;
+    EXPECT_EQ(load_sprite(s.name).rgba, strip->rgba8())
+        << s.name << " is stale: run build/assetgen assets";
+  }
+}
+
+// Measured over rectangles of one sprite frame: the most opaque and the
+// least opaque pixel.
+struct AlphaRange {
+  int min = 255;
+  int max = 0;
+};
+
+AlphaRange alpha_in(const Decoded& d, int x0, int y0, int x1, int y1) {
+  AlphaRange r;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      r.min = std::min(r.min, static_cast<int>(d.alpha(x, y)));
+      r.max = std::max(r.max, static_cast<int>(d.alpha(x, y)));
+    }
+  return r;
+}
+
+TEST_F(AssetgenTest, ArtLeavesRoomForWhatTheGameDrawsOverIt) {
+  // Every frame of the home keeps the band behind "Click Home to Upgrade" clear.
+  const engine::SpriteInfo& home = sprite_info("home0");
+  const Decoded homes = load_sprite("home0");
+  ASSERT_GT(homes.width, 0);
+  for (int f = 0; f < home.frames; ++f)
+    EXPECT_EQ(alpha_in(homes, f * home.width + 10, 10, f * home.width + home.width, 33).max, 0)
+        << "home level " << f + 1;
+
+  // The arrows keep to their upper 40 px: "Turn around" is written below.
+  for (const std::string_view name : {"arrow_left", "arrow_right"}) {
+    const Decoded d = load_sprite(name);
+    ASSERT_GT(d.width, 0);
+    EXPECT_EQ(alpha_in(d, 0, 44, d.width, d.height).max, 0) << name;
+    EXPECT_EQ(alpha_in(d, 50, 15, 70, 25).min, 255) << name << " has a solid shaft";
+  }
+
+  // The HUD covers only its plates: the middle of the view is clear, the
+  // plates behind the labels are there.
+  const Decoded hud = load_sprite("hud");
+  ASSERT_GT(hud.width, 0);
+  EXPECT_EQ(alpha_in(hud, 0, 70, 440, 300).max, 0);
+  EXPECT_EQ(alpha_in(hud, 160, 0, 260, 330).max, 0);
+  for (const auto& [x, y] : {std::pair{10, 10}, {7, 41}, {273, 9}, {394, 10}, {7, 311}})
+    EXPECT_GT(alpha_in(hud, x, y, x + 1, y + 1).min, 150) << "no plate at " << x << "," << y;
+
+  // The on-screen controls only hint at the touch areas.
+  const Decoded controls = load_sprite("controls_background");
+  ASSERT_GT(controls.width, 0);
+  EXPECT_LE(alpha_in(controls, 0, 0, controls.width, controls.height).max, 31);
+  EXPECT_GT(alpha_in(controls, 0, 0, controls.width, controls.height).max, 0);
+}
+
+TEST_F(AssetgenTest, BlocksFillTheirCellAndOverlaysAreMostlyClear) {
+  for (const std::string_view name :
+       {"bedrock", "topdirt", "dirt", "coal", "copper", "iron", "stone", "gold", "diamond"}) {
+    const Decoded d = load_sprite(name);
+    ASSERT_GT(d.width, 0);
+    EXPECT_EQ(alpha_in(d, 0, 0, d.width, d.height).min, 255) << name;
+  }
+  // Fog hides the ground almost but not quite, everywhere the same.
+  const Decoded fog = load_sprite("fog_block");
+  ASSERT_GT(fog.width, 0);
+  const AlphaRange fog_alpha = alpha_in(fog, 0, 0, fog.width, fog.height);
+  EXPECT_GE(fog_alpha.min, 220);
+  EXPECT_LE(fog_alpha.max, 245);
+  // Crack overlays are transparent away from the cracks, and the heavier
+  // overlay has more of them.
+  int covered_half = 0, covered_nearly = 0;
+  const Decoded half = load_sprite("half"), nearly = load_sprite("nearly");
+  ASSERT_GT(half.width, 0);
+  ASSERT_GT(nearly.width, 0);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 50; ++x) {
+      covered_half += half.alpha(x, y) > 0;
+      covered_nearly += nearly.alpha(x, y) > 0;
+    }
+  EXPECT_GT(covered_half, 0);
+  EXPECT_LT(covered_half, 2500 / 4);
+  EXPECT_GT(covered_nearly, covered_half);
+  EXPECT_LT(covered_nearly, 2500 / 2);
+}
+
+TEST_F(AssetgenTest, EveryCatalogSoundLoadsWithItsLengthAndAGentlePeak) {
+  for (const engine::SoundInfo& s : assets::kSounds) {
+    const std::string path = kAssets + "/sounds/" + std::string(s.name) + ".wav";
+    const Wav w = load_wav(SDL_RWFromFile(path.c_str(), "rb"));
+    ASSERT_TRUE(w.ok) << s.name << ": " << SDL_GetError();
+    EXPECT_EQ(w.spec.format, AUDIO_S16LSB) << s.name;
+    EXPECT_EQ(w.spec.channels, s.music ? 2 : 1) << s.name;
+    EXPECT_EQ(w.spec.freq, s.music ? 22050 : 44100) << s.name;
+    const double seconds = static_cast<double>(w.samples.size()) / w.spec.channels / w.spec.freq;
+    EXPECT_NEAR(seconds, s.seconds, 0.001) << s.name << ": catalog length is stale";
+    int peak = 0;
+    for (const std::int16_t v : w.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    const double peak_db = 20 * std::log10(peak / 32767.0);
+    EXPECT_LT(peak_db, -2.5) << s.name << " is too loud";
+    EXPECT_GT(peak_db, -6.0) << s.name << " is too quiet";
+    if (!s.music) {
+      // effects start and stop at silence, so they do not click
+      EXPECT_LT(std::abs(static_cast<int>(w.samples.front())), 200) << s.name;
+      EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 200) << s.name;
+    }
+  }
+}
+
+TEST_F(AssetgenTest, MusicLoopsWithoutASeam) {
+  const Wav w =
+      load_wav(SDL_RWFromFile((kAssets + "/sounds/sound_background_default.wav").c_str(), "rb"));
+  ASSERT_TRUE(w.ok) << SDL_GetError();
+  ASSERT_EQ(w.spec.channels, 2);
+  const std::size_t frames = w.samples.size() / 2;
+  ASSERT_GT(frames, 1000u);
+  // The step from the last frame back to the first must look like any other
+  // step in the music: well inside the largest step found within it.
+  for (std::size_t ch = 0; ch < 2; ++ch) {
+    int largest = 0;
+    for (std::size_t i = 1; i < frames; ++i)
+      largest = std::max(largest, std::abs(w.samples[i * 2 + ch] - w.samples[(i - 1) * 2 + ch]));
+    const int seam = std::abs(w.samples[ch] - w.samples[(frames - 1) * 2 + ch]);
+    EXPECT_LT(seam, largest / 2) << "channel " << ch;
+    // and the music is not silent at the seam: the loop does not fade out
+    EXPECT_GT(std::abs(w.samples[ch]) + std::abs(w.samples[(frames - 1) * 2 + ch]), 30);
+  }
+}
+
+TEST(SoundMakersTest, CommittedEffectsAreWhatTheGeneratorRendersNow) {
+  for (const engine::SoundInfo& s : assets::kSounds) {
+    const std::optional<SoundMakerFn> maker = find_sound_maker(s.name);
+    ASSERT_TRUE(maker.has_value()) << "no recipe for " << s.name;
+    if (s.music) continue;  // a minute of music is left to the loop test above
+    const Sound sound = (*maker)();
+    const std::vector<std::uint8_t> bytes = encode_wav(sound.samples, sound.channels, sound.rate);
+    std::vector<std::uint8_t> committed;
+    if (SDL_RWops* rw =
+            SDL_RWFromFile((kAssets + "/sounds/" + std::string(s.name) + ".wav").c_str(), "rb")) {
+      committed.resize(static_cast<std::size_t>(SDL_RWsize(rw)));
+      SDL_RWread(rw, committed.data(), 1, committed.size());
+      SDL_RWclose(rw);
+    }
+    EXPECT_EQ(committed, bytes) << s.name << " is stale: run build/assetgen assets";
+  }
+}
+
+}  // namespace
+}  // namespace assetgen
