@@ -1,5 +1,19 @@
 // The scenario console: runs a script of frames, inputs and checks against the
 // real game without a window or an audio device (`rockbore --script FILE`).
+//
+// Beyond the commands and names every script may use, the console takes:
+//   - key names for codes: `key tap left`, `key down M` (a single letter is its
+//     own key), any escape space left up right down insert add subtract rshift
+//     numpad1..numpad5;
+//   - `touch move OX OY` to slide a touch that is down;
+//   - `at(@KIND)` and `$NAME` coordinates inside names: `at($x,225).hp`;
+//   - a name on the right of `expect` and `set`: `expect robot.x == first(shop).x`
+//     (a bare word that is no name is a text: `expect scene == menu_main`);
+//   - the text "none", as the save file writes an empty cell, equals `none`;
+//   - entity fields beyond the listed ones: gravity_direction, anim_speed,
+//     xscale, yscale, alpha, and read-only xprevious, yprevious.
+// A script's `sound(NAME).starts` counts from its first line: starts made while
+// the first scene was entered are not counted.
 #pragma once
 
 #include <cstdint>

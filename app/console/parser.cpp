@@ -1,6 +1,7 @@
 #include "app/console/parser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 
