@@ -138,7 +138,15 @@ void loadGame(engine::World& w, engine::Entity& robot) {
   }
   engine::IniFile file = w.storage().open(core::kSaveFile);
   for (const SaveKey& k : kSaveKeys) {
-    set_slot(s, &robot, k.slot, file.read_real(k.section, k.key, k.def));
+    double value = file.read_real(k.section, k.key, k.def);
+    // The robot never leaves the scene, so a position outside it was not
+    // written by the game; it reads as unreadable rather than sending the
+    // robot into the void.
+    const double extent = k.slot.where == Slot::Where::robot_x   ? w.scene().width
+                          : k.slot.where == Slot::Where::robot_y ? w.scene().height
+                                                                 : 0;
+    if (extent > 0 && !(value >= 0 && value <= extent)) value = k.def;
+    set_slot(s, &robot, k.slot, value);
     if (k.slot.where != Slot::Where::robot_y) continue;
     // The robot's cell was saved under the robot's own tag, so the block
     // there came back; clear it (and one more entity) so that the robot does
