@@ -35,7 +35,7 @@ constexpr std::array kMainMenuLayout = {
     Placement{Kind::game_title, 60, 6},
     Placement{Kind::menu_main_play, 36, 98},
     Placement{Kind::menu_main_options, 36, 142},
-    Placement{Kind::menu_main_abandon, 36, 198},
+    Placement{Kind::menu_main_abandon, 36, 200},
     Placement{Kind::menu_main_exit, 36, 252},
     Placement{Kind::game_copyright, 138, 305},
 };
