@@ -17,7 +17,8 @@ KindRegistry::KindRegistry(std::span<const std::string_view> names)
     : names_(names.begin(), names.end()),
       defs_(names.size(), undefined_kind()),
       rules_(names.size() * names.size(), nullptr),
-      collides_(names.size(), false) {
+      collides_(names.size(), false),
+      has_rules_(names.size(), false) {
   ids_.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) ids_.emplace_back(static_cast<std::uint16_t>(i));
 }
@@ -33,10 +34,13 @@ void KindRegistry::define(KindId id, const KindDef& def) {
   }
   // A kind takes part when it has a rule for some kind or some kind has one for it.
   for (std::size_t a = 0; a < n; ++a) {
+    bool own = false;
     bool any = false;
-    for (std::size_t b = 0; b < n && !any; ++b) {
-      any = rules_[a * n + b] != nullptr || rules_[b * n + a] != nullptr;
+    for (std::size_t b = 0; b < n; ++b) {
+      own = own || rules_[a * n + b] != nullptr;
+      any = any || rules_[a * n + b] != nullptr || rules_[b * n + a] != nullptr;
     }
+    has_rules_[a] = own;
     collides_[a] = any;
   }
 }

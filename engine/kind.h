@@ -22,7 +22,7 @@ struct KindId {
   constexpr KindId() = default;
   constexpr explicit KindId(std::uint16_t v) : value(v) {}
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   constexpr KindId(E e) : value(static_cast<std::uint16_t>(e)) {}  // NOLINT: implicit on purpose
   friend constexpr bool operator==(KindId, KindId) = default;
 };
@@ -54,11 +54,11 @@ struct KindDef {
   // Draw order within a pass: lower layers first, then creation order.
   int layer = 0;
 
-  Rule create = nullptr;   // once, when created or when changed into this kind with events
+  Rule create = nullptr;  // once, when created or when changed into this kind with events
   TimerRule timer = nullptr;
-  Rule key = nullptr;      // every frame, in the key phase (the rule reads the keys itself)
-  Rule pointer_pressed = nullptr;   // the pointer went down this frame over the entity's box
-  Rule pointer_held = nullptr;      // the pointer is down over the entity's box
+  Rule key = nullptr;              // every frame, in the key phase (the rule reads the keys itself)
+  Rule pointer_pressed = nullptr;  // the pointer went down this frame over the entity's box
+  Rule pointer_held = nullptr;     // the pointer is down over the entity's box
   Rule pointer_released = nullptr;  // the pointer went up this frame over the entity's box
   Rule update = nullptr;
   std::span<const Collision> collisions{};  // per other kind
@@ -96,6 +96,8 @@ class KindRegistry {
   }
   // Whether the kind has a rule for any kind at all, or any kind for it.
   [[nodiscard]] bool takes_part_in_collisions(KindId id) const { return collides_[id.value]; }
+  // Whether the kind has a collision rule of its own for some kind.
+  [[nodiscard]] bool has_collision_rules(KindId id) const { return has_rules_[id.value]; }
 
  private:
   std::vector<std::string_view> names_;
@@ -103,6 +105,7 @@ class KindRegistry {
   std::vector<KindDef> defs_;
   std::vector<CollisionRule> rules_;  // size × size
   std::vector<bool> collides_;
+  std::vector<bool> has_rules_;
 };
 
 }  // namespace engine

@@ -156,7 +156,6 @@ struct World::Impl {
   DrawList next_draw;          // the frame being drawn; becomes the world's draw list when complete
   std::vector<Entity*> phase;  // the entities a phase runs over
   std::vector<std::pair<Entity*, Entity*>> pairs;
-  std::vector<Entity*> found;
 
   static bool live(const Entity* e) { return e->alive_ && e->active_; }
 
@@ -501,8 +500,13 @@ bool World::run_phases() {
     if (!Impl::live(e) || e->anim_speed == 0) continue;
     e->frame += e->anim_speed;
     const int frames = sprite_frames(e->sprite);
-    if (frames > 0) {
-      e->frame = std::fmod(e->frame, static_cast<double>(frames));
+    if (frames > 0 && (e->frame >= frames || e->frame < 0)) {
+      // One lap past the end is the common case; the subtraction is exact there.
+      if (e->frame >= frames && e->frame < 2.0 * frames) {
+        e->frame -= frames;
+      } else {
+        e->frame = std::fmod(e->frame, static_cast<double>(frames));
+      }
       if (e->frame < 0) e->frame += frames;
     }
   }
@@ -510,9 +514,12 @@ bool World::run_phases() {
   // 8. The draw pass, then the overlay pass: layer by layer, in creation order.
   m.next_draw.clear();
   m.take_phase();
-  std::stable_sort(m.phase.begin(), m.phase.end(), [this](const Entity* a, const Entity* b) {
+  const auto by_layer = [this](const Entity* a, const Entity* b) {
     return kinds_->get(a->kind_).layer < kinds_->get(b->kind_).layer;
-  });
+  };
+  if (!std::is_sorted(m.phase.begin(), m.phase.end(), by_layer)) {
+    std::stable_sort(m.phase.begin(), m.phase.end(), by_layer);
+  }
   painter_.set_target(&m.next_draw.world);
   for (Entity* e : m.phase) {
     if (!Impl::live(e) || !e->visible) continue;
@@ -561,26 +568,37 @@ void World::step_motion(Entity& e) {
 
 bool World::collide() {
   Impl& m = *impl_;
-  // Pairs are found at the positions reached by the motion step, each pair once,
-  // ordered by the earlier-created entity and then the later one.
+  // Pairs are found at the positions reached by the motion step, each pair
+  // once, ordered by the earlier-created entity and then the later one. Every
+  // pair has a side with a rule for the other, so only entities of kinds with
+  // rules of their own look around them: terrain that only others have rules
+  // for costs nothing here.
   m.pairs.clear();
   m.take_phase();
   for (Entity* a : m.phase) {
-    if (!Impl::live(a) || !kinds_->takes_part_in_collisions(a->kind_)) continue;
+    if (!Impl::live(a) || !kinds_->has_collision_rules(a->kind_)) continue;
     const Rect box = a->box();
     if (box.empty()) continue;
     const std::uint32_t stamp = ++m.stamp;
-    m.found.clear();
     m.grid.visit(box, [&](Entity* b) {
       if (b->mark_ == stamp) return false;
       b->mark_ = stamp;
-      if (b->serial_ <= a->serial_ || !Impl::live(b)) return false;
-      if (kinds_->paired(a->kind_, b->kind_) && box.overlaps(b->box())) m.found.push_back(b);
+      if (b == a || !Impl::live(b) || !kinds_->paired(a->kind_, b->kind_)) return false;
+      // When both sides have rules, the pair is taken from the earlier one.
+      if (b->serial_ < a->serial_ && kinds_->has_collision_rules(b->kind_)) return false;
+      if (!box.overlaps(b->box())) return false;
+      if (a->serial_ < b->serial_) {
+        m.pairs.emplace_back(a, b);
+      } else {
+        m.pairs.emplace_back(b, a);
+      }
       return false;
     });
-    std::sort(m.found.begin(), m.found.end(), by_serial);
-    for (Entity* b : m.found) m.pairs.emplace_back(a, b);
   }
+  std::sort(m.pairs.begin(), m.pairs.end(), [](const auto& p, const auto& q) {
+    if (p.first->serial_ != q.first->serial_) return p.first->serial_ < q.first->serial_;
+    return p.second->serial_ < q.second->serial_;
+  });
 
   for (std::size_t i = 0; i < m.pairs.size(); ++i) {
     Entity& a = *m.pairs[i].first;
