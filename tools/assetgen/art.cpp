@@ -286,4 +286,57 @@ void draw_robot(Image& img, float ox, float oy, float s, bool flying, int flame_
   img.draw(layer, 0, 0);
 }
 
+void draw_pickaxe(Image& img, float cx, float cy, float s) {
+  Image layer(img.width(), img.height());
+  // the haft's direction and the head's, at right angles
+  const float ux = 0.68f, uy = -0.73f;
+  const float px = 0.73f, py = 0.68f;
+  const Point bottom{cx - ux * 48 * s, cy - uy * 48 * s};
+  const Point top{cx + ux * 30 * s, cy + uy * 30 * s};
+  fill(
+      layer,
+      [&](float x, float y) {
+        return sd_capsule(x, y, bottom.x, bottom.y, top.x, top.y, 5.5f * s);
+      },
+      [&](float x, float y, float) {
+        // shade across the haft: lit on its upper-left side
+        const float across = ((x - cx) * px + (y - cy) * py) / (5.5f * s);
+        Color c = mix(rgb(0xd8a468), rgb(0x6e4426), std::clamp(across * 0.5f + 0.5f, 0.f, 1.f));
+        // a leather grip near the end
+        const float along = (x - cx) * ux + (y - cy) * uy;
+        if (along < -30 * s && along > -44 * s) c = mix(c, rgb(0x3a2414), 0.6f);
+        return c;
+      });
+  // the head: a crescent through the top of the haft, its points bent back
+  const int kSegments = 16;
+  for (int i = 0; i < kSegments; ++i) {
+    const float a = -1 + 2 * static_cast<float>(i) / kSegments;
+    const float b = -1 + 2 * static_cast<float>(i + 1) / kSegments;
+    const auto at = [&](float t) {
+      const float bend = 14 * s * t * t;
+      return Point{top.x + px * 44 * s * t - ux * bend, top.y + py * 44 * s * t - uy * bend};
+    };
+    const Point pa = at(a), pb = at(b);
+    const float width = s * (2.0f + 6.5f * (1 - std::abs((a + b) / 2)));
+    fill(
+        layer, [&](float x, float y) { return sd_capsule(x, y, pa.x, pa.y, pb.x, pb.y, width); },
+        [&](float x, float y, float) {
+          const float t =
+              std::clamp(0.5f - ((x - top.x) * ux + (y - top.y) * uy) / (16 * s), 0.f, 1.f);
+          return mix(kMetalHigh, kMetalDark, t);
+        });
+  }
+  // the socket where head and haft meet
+  fill(
+      layer, [&](float x, float y) { return sd_circle(x, y, top.x, top.y, 7 * s); },
+      [&](float x, float y, float) {
+        return mix(kMetalHigh, kMetalDark,
+                   std::clamp(((x - top.x) + (y - top.y)) / (14 * s) + 0.5f, 0.f, 1.f));
+      });
+  fill(
+      layer, [&](float x, float y) { return sd_circle(x, y, top.x, top.y, 2.5f * s); }, kMetalDark);
+  outline(layer, kInk);
+  img.draw(layer, 0, 0);
+}
+
 }  // namespace assetgen

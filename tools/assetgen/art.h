@@ -90,4 +90,8 @@ void vertical_gradient(Image& img, int y0, int y1, Color top, Color bottom);
 // the bottom; used by the player sprite and by icons.
 void draw_robot(Image& img, float ox, float oy, float scale, bool flying, int flame_phase);
 
+// A pickaxe in a box of 100 × 100 units scaled by `s`, centred on (cx, cy):
+// a wooden haft from lower left to upper right and a curved steel head.
+void draw_pickaxe(Image& img, float cx, float cy, float s);
+
 }  // namespace assetgen

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "tools/assetgen/art.h"
+#include "tools/assetgen/pixel_font.h"
 #include "tools/assetgen/sprites.h"
 
 namespace assetgen {
@@ -42,7 +43,8 @@ Image arrow(bool left, int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const Color c = glow.at(x, y);
-      glow.set(x, y, c.with_alpha(c.a * std::clamp((42.f - static_cast<float>(y)) / 6.f, 0.f, 1.f)));
+      glow.set(x, y,
+               c.with_alpha(c.a * std::clamp((42.f - static_cast<float>(y)) / 6.f, 0.f, 1.f)));
     }
   img.draw(glow, 0, 0);
   outline(shape, kInk.with_alpha(0.9f));
@@ -87,20 +89,8 @@ Image make_tnt(int, int w, int h) {
       [](float, float y, float) { return mix(rgb(0xf4ead0), rgb(0xc8b88e), (y - 27) / 11); });
   outline(stick, kInk);
   img.draw(stick, 0, 0);
-  // "TNT" on the band
-  for (const auto& [x0, y0, x1, y1] : std::array<std::array<float, 4>, 6>{{
-           {4, 29, 9, 30},    // T top
-           {6, 29, 7, 36},    // T stem
-           {10, 29, 11, 36},  // N left
-           {14, 29, 15, 36},  // N right
-           {16, 29, 21, 30},  // T top
-           {18, 29, 19, 36},  // T stem
-       }})
-    fill(
-        img, [=](float x, float y) { return sd_round_rect(x, y, x0, y0, x1, y1, 0.1f); },
-        rgb(0x1a1a1a));
-  fill(
-      img, [](float x, float y) { return sd_capsule(x, y, 11, 32, 14, 34, 0.5f); }, rgb(0x1a1a1a));
+  // "TNT" on the band, in the art's own font
+  draw_text_centred(img, "TNT", 13, 29, {.scale = 1, .color = rgb(0x1a1a1a)});
   // fuse and spark
   fill(
       img,
@@ -119,49 +109,53 @@ Image make_tnt(int, int w, int h) {
   return img;
 }
 
-// Eight frames of a blast: a white flash, a growing fireball torn by noise,
-// then smoke with embers. The game jumps through them quickly, so each frame
-// must read as an explosion on its own.
+// Eight frames of a blast. The game steps through them 13 frames at a time
+// over a life of six, so it shows them out of order: every frame is a full
+// fireball of its own (a different tear of flame, a little more smoke at the
+// rim in the later ones) rather than one step of a slow fade.
 Image make_explosion(int frame, int w, int h) {
   Image img(w, h);
   const float cx = static_cast<float>(w) / 2, cy = static_cast<float>(h) / 2;
   const float t = static_cast<float>(frame) / 7.f;
-  const float radius = 26 + 46 * std::sqrt(t);
-  const float heat = 1 - t;  // how much fire versus smoke
+  const float radius = 50 + 16 * t;
   const auto seed = static_cast<std::uint32_t>(1300 + frame * 17);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
       const float d = std::hypot(fx - cx, fy - cy);
-      const float n = fbm(fx, fy, 18, 3, seed);
-      const float edge = radius * (0.78f + 0.4f * n);
+      const float n = fbm(fx, fy, 16, 3, seed);
+      const float edge = radius * (0.72f + 0.45f * n);
       if (d > edge + 1) continue;
       const float k = std::clamp(d / edge, 0.f, 1.f);  // 0 centre, 1 rim
       const float cover = std::clamp(edge + 1 - d, 0.f, 1.f);
-      Color fire = k < 0.35f ? mix(rgb(0xfffbe0), rgb(0xffd24a), k / 0.35f)
-                             : mix(rgb(0xffa020), rgb(0xd83a10), (k - 0.35f) / 0.65f);
-      const Color smoke = mix(rgb(0x5a5048), rgb(0x2a2420), k).with_alpha(0.85f);
-      // fire burns at the centre and recedes as the blast ages
-      const float fire_share = std::clamp((heat * 1.4f - k * 0.9f) + (n - 0.5f) * 0.8f, 0.f, 1.f);
-      Color c = mix(smoke, fire, fire_share);
-      c.a *= std::clamp(1.15f - t * 0.55f - k * k * 0.35f, 0.f, 1.f);
+      const Color fire = k < 0.3f   ? mix(rgb(0xfffbe8), rgb(0xffe060), k / 0.3f)
+                         : k < 0.7f ? mix(rgb(0xffc040), rgb(0xff7a18), (k - 0.3f) / 0.4f)
+                                    : mix(rgb(0xff7a18), rgb(0xb82a0c), (k - 0.7f) / 0.3f);
+      const Color smoke = mix(rgb(0x6a5a50), rgb(0x2e2622), k).with_alpha(0.9f);
+      // smoke curls in at the rim, more of it in the later frames
+      const float smoke_share =
+          std::clamp((k - 0.62f + 0.2f * t) * 3.f + (0.5f - n) * 1.2f, 0.f, 0.85f);
+      Color c = mix(fire, smoke, smoke_share);
+      c.a *= std::clamp(1.1f - k * k * 0.3f, 0.f, 1.f);
       img.blend(x, y, c, cover);
     }
   }
+  // a hot core
+  Image core(w, h);
+  fill(
+      core, [=](float x, float y) { return sd_circle(x, y, cx, cy, 14 - 4 * t); },
+      rgb(0xffffff, 0.85f));
+  img.draw(glow_of(core, rgb(0xfff4c0), 6, 0.9f), 0, 0);
   // embers flying out
-  Rng rng(1400);
-  for (int i = 0; i < 22; ++i) {
+  Rng rng(1400 + static_cast<std::uint64_t>(frame));
+  for (int i = 0; i < 26; ++i) {
     const float a = rng.uniform(0, 2 * std::numbers::pi_v<float>);
-    const float r = radius * (0.6f + 0.55f * rng.uniform(0, 1)) * (0.7f + 0.5f * t);
-    const float size = rng.uniform(0.8f, 2.0f) * (1.2f - 0.6f * t);
+    const float r = radius * rng.uniform(0.75f, 1.3f);
+    const float size = rng.uniform(0.8f, 2.0f);
     const Point p{cx + std::cos(a) * r, cy + std::sin(a) * r};
     fill(
         img, [=](float x, float y) { return sd_circle(x, y, p.x, p.y, size); },
-        mix(rgb(0xffe070), rgb(0xff6020), t));
-  }
-  if (frame == 0) {
-    fill(
-        img, [=](float x, float y) { return sd_circle(x, y, cx, cy, 16); }, rgb(0xffffff, 0.9f));
+        mix(rgb(0xfff0a0), rgb(0xff6020), rng.uniform(0, 1)));
   }
   return img;
 }

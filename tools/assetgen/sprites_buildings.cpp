@@ -145,7 +145,7 @@ Image make_shop(int, int w, int h) {
         return c.scaled(y > 68 ? 0.85f : 1.f);
       });
   // scalloped edge of the awning
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 11; ++i) {
     const float cx = 19.5f + static_cast<float>(i) * 11;
     fill(
         house, [=](float x, float y) { return sd_circle(x, y, cx, 72, 5.2f); },
@@ -164,8 +164,9 @@ Image make_shop(int, int w, int h) {
   img.draw(house, 0, 0);
   draw_text_centred(img, "SHOP", 75, 25,
                     {.scale = 3, .color = kGold, .shadow = rgb(0x000000, 0.8f)});
-  // a coin on the sign
-  nugget(img, 112, 35, 4, kGoldDark, kGold, kGoldHigh, 71);
+  // a nugget either side of the word
+  nugget(img, 33, 35, 4, kGoldDark, kGold, kGoldHigh, 71);
+  nugget(img, 117, 35, 4, kDiamondDark, kDiamond, kDiamondHigh, 72);
   grass_foot(img, 0, static_cast<float>(w));
   return img;
 }
@@ -177,11 +178,26 @@ Image make_home(int level, int w, int h) {
   Image b(w, h);
   const float fh = static_cast<float>(h);
   switch (level) {
-    case 0:  // shack
-      planks(b, 44, 96, 106, fh, kWood.scaled(0.85f));
-      roof(b, 38, 112, 96, 72, kWoodDark);
-      door(b, 66, 118, 84, fh, kWoodLight.scaled(0.9f));
-      window(b, 90, 108, 100, 118, false);
+    case 0:  // shack: weathered boards under a lean-to of corrugated tin
+      planks(b, 46, 100, 104, fh, kWood.scaled(0.78f));
+      // a patch nailed over a hole
+      planks(b, 52, 122, 62, 134, kWoodLight.scaled(0.85f));
+      fill(
+          b,
+          [](float x, float y) {
+            return sd_polygon(x, y, {{40, 104}, {110, 90}, {112, 95}, {42, 109}});
+          },
+          [](float x, float, float) {
+            const float ridge = 0.5f + 0.5f * std::sin(x * 1.6f);
+            return mix(rgb(0x7a8088), rgb(0xb8bec4), ridge).scaled(x > 90 ? 0.85f : 1.f);
+          });
+      fill(
+          b, [](float x, float y) { return sd_round_rect(x, y, 64, 108, 72, 111, 0.3f); },
+          rgb(0x9c4a20, 0.8f));  // rust on the tin
+      door(b, 72, 118, 90, fh, kWoodLight.scaled(0.8f));
+      window(b, 93, 110, 101, 118, false);
+      // a crate of tools by the wall
+      planks(b, 106, 136, 122, fh, rgb(0xb0844a));
       break;
     case 1:  // cottage
       planks(b, 34, 88, 116, fh, kWood);
@@ -225,42 +241,58 @@ Image make_home(int level, int w, int h) {
       for (const float wx : {32.f, 66.f, 100.f}) window(b, wx, 68, wx + 18, 86, true);
       break;
     }
-    default: {  // the base: a dome, a tower and a charging pad
-      // tower with a beacon, kept below the text band
+    default: {  // the base: a domed hall, a side module, a mast and a charging pad
+      // mast with a beacon, kept below the text band
       fill(
           b,
           [](float x, float y) {
-            return sd_polygon(x, y, {{112, 130}, {120, 50}, {124, 50}, {132, 130}});
+            return sd_polygon(x, y, {{118, 120}, {124, 52}, {128, 52}, {134, 120}});
           },
-          [](float x, float, float) { return mix(kMetalHigh, kMetalDark, (x - 112) / 20); });
-      for (int i = 0; i < 6; ++i) {
-        const float y0 = 60 + static_cast<float>(i) * 11.5f;
+          [](float x, float, float) { return mix(kMetalHigh, kMetalDark, (x - 118) / 16); });
+      for (int i = 0; i < 5; ++i) {
+        const float y0 = 60 + static_cast<float>(i) * 12;
         fill(
-            b, [=](float x, float y) { return sd_capsule(x, y, 115, y0, 129, y0 + 10, 0.7f); },
+            b, [=](float x, float y) { return sd_capsule(x, y, 121, y0, 131, y0 + 9, 0.7f); },
             kMetalDark);
       }
+      // side module
+      fill(
+          b, [](float x, float y) { return sd_round_rect(x, y, 100, 104, 144, 150, 6); },
+          [](float, float y, float) { return mix(rgb(0xd8dee6), rgb(0x7a8494), (y - 104) / 46); });
+      fill(
+          b, [](float x, float y) { return sd_round_rect(x, y, 100, 120, 144, 124, 0.5f); },
+          kAccent);
+      window(b, 108, 130, 122, 142, true);
+      window(b, 126, 130, 138, 142, true);
       // dome
       fill(
-          b, [](float x, float y) { return std::max(sd_ellipse(x, y, 62, 150, 54, 76), y - 150); },
+          b, [](float x, float y) { return std::max(sd_ellipse(x, y, 58, 150, 52, 80), y - 150); },
           [](float x, float y, float) {
-            const float t = std::clamp(0.5f - ((x - 62) / 54 + (y - 110) / 76) * 0.6f, 0.f, 1.f);
+            const float t = std::clamp(0.5f - ((x - 58) / 52 + (y - 110) / 80) * 0.6f, 0.f, 1.f);
             Color c = mix(kMetalDark, kMetalHigh, t);
-            if (std::fmod(std::abs(x - 62), 18.f) < 1) c = c.scaled(0.7f);
+            if (std::fmod(std::abs(x - 58), 17.f) < 1) c = c.scaled(0.72f);
             return c;
           });
-      // glowing ring of windows
+      // a band of light around the dome
+      fill(
+          b,
+          [](float x, float y) {
+            return std::max(std::abs(y - 118 + 0.004f * (x - 58) * (x - 58)) - 2,
+                            sd_ellipse(x, y, 58, 150, 51, 79));
+          },
+          rgb(0x60e8ff));
       for (int i = 0; i < 5; ++i) {
-        const float wx = 24 + static_cast<float>(i) * 17;
-        const float wy = 112 - 10 * std::sin(static_cast<float>(i) / 4 * 3.14159f);
+        const float wx = 20 + static_cast<float>(i) * 16;
+        const float wy = 96 + 0.004f * (wx + 5 - 58) * (wx + 5 - 58);
         window(b, wx, wy, wx + 10, wy + 10, true);
       }
-      // the door and the robot's pad
+      // the door and the glowing pad in front of it
       fill(
-          b, [](float x, float y) { return sd_round_rect(x, y, 50, 126, 74, 150, 10); },
+          b, [](float x, float y) { return sd_round_rect(x, y, 46, 124, 70, 150, 10); },
           rgb(0x1c2a3a));
       fill(
-          b, [](float x, float y) { return sd_round_rect(x, y, 53, 129, 71, 150, 8); },
-          [](float, float y, float) { return mix(rgb(0x60e8ff), rgb(0x1a7aa0), (y - 129) / 21); });
+          b, [](float x, float y) { return sd_round_rect(x, y, 49, 127, 67, 150, 8); },
+          [](float, float y, float) { return mix(rgb(0x60e8ff), rgb(0x1a7aa0), (y - 127) / 23); });
       break;
     }
   }
@@ -269,7 +301,7 @@ Image make_home(int level, int w, int h) {
   if (level == 4) {
     Image beacon(w, h);
     fill(
-        beacon, [](float x, float y) { return sd_circle(x, y, 122, 48, 3.5f); }, rgb(0xff5040));
+        beacon, [](float x, float y) { return sd_circle(x, y, 126, 50, 3.5f); }, rgb(0xff5040));
     img.draw(glow_of(beacon, rgb(0xff6040), 4, 1.2f), 0, 0);
     img.draw(beacon, 0, 0);
   }

@@ -150,7 +150,7 @@ Image make_controls_background(int, int w, int h) {
       img, [](float x, float y) { return std::abs(sd_circle(x, y, 177, 129, 15)) - 0.6f; },
       rgb(0xffffff, 0.08f));
   // faint chevrons in each area
-  for (const auto& [cx, d] : std::array<std::array<float, 2>, 2>{{{80, -1}, {252, 1}}})
+  for (const auto& [cx, d] : std::array<std::array<float, 2>, 2>{{{80, 1}, {252, -1}}})
     fill(
         img,
         [=](float x, float y) {

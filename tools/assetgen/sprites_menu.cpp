@@ -86,7 +86,7 @@ Image make_menu_background(int, int w, int h) {
   {
     Image sun(w, h);
     fill(
-        sun, [](float x, float y) { return sd_circle(x, y, 372, 34, 15); }, rgb(0xfff6c8));
+        sun, [](float x, float y) { return sd_circle(x, y, 414, 22, 11); }, rgb(0xfff6c8));
     img.draw(glow_of(sun, rgb(0xfff4c0), 10, 1.0f), 0, 0);
     img.draw(sun, 0, 0);
   }

@@ -46,25 +46,9 @@ void category_icon(Image& img, int which, float cx, float cy) {
     case 0:
       draw_robot(img, cx - 17, cy - 18, 0.7f, false, 0);
       break;
-    case 1: {
-      Image pick(img.width(), img.height());
-      fill(
-          pick,
-          [=](float x, float y) {
-            return sd_capsule(x, y, cx - 10, cy + 12, cx + 7, cy - 8, 2.2f);
-          },
-          rgb(0x9a6a3e));
-      fill(
-          pick,
-          [=](float x, float y) {
-            const float ax = cx + 7, ay = cy - 8;
-            return sd_capsule(x, y, ax - 12, ay - 5, ax + 10, ay + 8, 2.4f) - 0.0f;
-          },
-          kMetalHigh);
-      outline(pick, kInk);
-      img.draw(pick, 0, 0);
+    case 1:
+      draw_pickaxe(img, cx, cy, 0.3f);
       break;
-    }
     case 2: {
       Image crate(img.width(), img.height());
       fill(
@@ -151,43 +135,6 @@ void arrow_button(Image& img, float x0, float y0, float x1, float y1, bool left)
   img.draw(tri, 0, 0);
 }
 
-// A big pickaxe, for the mining screen.
-void pickaxe_icon(Image& img, float cx, float cy, float s) {
-  Image p(img.width(), img.height());
-  fill(
-      p,
-      [=](float x, float y) {
-        return sd_capsule(x, y, cx - 55 * s, cy + 60 * s, cx + 18 * s, cy - 20 * s, 7 * s);
-      },
-      [=](float x, float y, float) {
-        const float t = std::clamp(((x - cx) - (y - cy)) / (40 * s) + 0.5f, 0.f, 1.f);
-        return mix(rgb(0xc89560), rgb(0x6e4426), t);
-      });
-  // head: a curved blade, built from two capsules meeting at the haft
-  fill(
-      p,
-      [=](float x, float y) {
-        const float hx = cx + 18 * s, hy = cy - 20 * s;
-        return std::min(sd_capsule(x, y, hx, hy, hx - 50 * s, hy - 18 * s,
-                                   9 * s - std::hypot(x - hx, y - hy) * 0.11f),
-                        sd_capsule(x, y, hx, hy, hx + 26 * s, hy + 48 * s,
-                                   9 * s - std::hypot(x - hx, y - hy) * 0.11f));
-      },
-      [=](float x, float y, float) {
-        const float t = std::clamp(0.5f - ((x - cx) + (y - cy)) / (120 * s), 0.f, 1.f);
-        return mix(kMetalDark, kMetalHigh, t);
-      });
-  fill(
-      p,
-      [=](float x, float y) {
-        return sd_round_rect(x, y, cx + 8 * s, cy - 30 * s, cx + 28 * s, cy - 10 * s, 3 * s);
-      },
-      kMetalDark);
-  outline(p, kInk);
-  img.draw(glow_of(p, rgb(0x9fd0ff), 8, 0.35f), 0, 0);
-  img.draw(p, 0, 0);
-}
-
 // A supply crate, for the specials screen.
 void crate_icon(Image& img, float cx, float cy, float s) {
   Image c(img.width(), img.height());
@@ -245,7 +192,7 @@ Image item_screen(std::string_view title, int which, int w, int h) {
       draw_robot(img, cx - 80, cy - 84, 3.2f, false, 0);
       break;
     case 1:
-      pickaxe_icon(img, cx + 6, cy + 4, 1.05f);
+      draw_pickaxe(img, cx, cy, 1.5f);
       break;
     default:
       crate_icon(img, cx, cy, 1.05f);
@@ -383,18 +330,27 @@ Image make_call_help(int, int w, int h) {
 
 Image make_teleport(int, int w, int h) {
   Image img = icon_tile(w, h);
-  // a swirl behind the house
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float dx = static_cast<float>(x) + 0.5f - 22, dy = static_cast<float>(y) + 0.5f - 22;
-      const float r = std::hypot(dx, dy);
-      if (r > 16 || r < 2) continue;
-      const float a = std::atan2(dy, dx);
-      const float arm = std::sin(a * 2 + r * 0.45f);
-      if (arm > 0.55f)
-        img.blend(x, y, mix(rgb(0xb070ff), rgb(0x60d0ff), r / 16),
-                  (arm - 0.55f) * 2.2f * (1 - r / 17));
+  // three arms of a swirl wound round the house
+  constexpr float kCx = 22, kCy = 24;
+  Image swirl(w, h);
+  for (int arm = 0; arm < 3; ++arm) {
+    constexpr int kSteps = 14;
+    for (int i = 0; i < kSteps; ++i) {
+      const auto at = [&](int k) {
+        const float th = 3.2f * static_cast<float>(k) / kSteps;
+        const float a = static_cast<float>(arm) * 2 * std::numbers::pi_v<float> / 3 + th;
+        const float r = 8.5f + 2.6f * th;
+        return Point{kCx + std::cos(a) * r, kCy + std::sin(a) * r * 0.9f};
+      };
+      const Point p = at(i), q = at(i + 1);
+      const float t = static_cast<float>(i) / kSteps;
+      fill(
+          swirl, [=](float x, float y) { return sd_capsule(x, y, p.x, p.y, q.x, q.y, 1.6f - t); },
+          mix(rgb(0x30c8ff), rgb(0x9a50ff), t));
     }
+  }
+  img.draw(glow_of(swirl, rgb(0x80d8ff), 2, 0.8f), 0, 0);
+  img.draw(swirl, 0, 0);
   Image house(w, h);
   fill(
       house, [](float x, float y) { return sd_round_rect(x, y, 14, 21, 30, 33, 0.5f); },

@@ -45,11 +45,11 @@ Image make_sky(int frame, int w, int h) {
                   0.25f * static_cast<float>(y - h / 2) / static_cast<float>(h / 2));
     Image sun(w, h);
     fill(
-        sun, [](float x, float y) { return sd_circle(x, y, 960, 52, 22); },
+        sun, [](float x, float y) { return sd_circle(x, y, 960, 46, 15); },
         [](float x, float y, float) {
-          return mix(rgb(0xffffff), rgb(0xfff0a0), std::hypot(x - 960, y - 52) / 22);
+          return mix(rgb(0xffffff), rgb(0xfff0a0), std::hypot(x - 960, y - 46) / 15);
         });
-    img.draw(glow_of(sun, rgb(0xfff4c0), 16, 1.0f), 0, 0);
+    img.draw(glow_of(sun, rgb(0xfff4c0), 12, 1.0f), 0, 0);
     img.draw(sun, 0, 0);
     hills(img, 62, 46, 220, 11, rgb(0x8cb8c8), rgb(0xa8ccd4));  // far, hazy
     hills(img, 34, 40, 140, 12, rgb(0x5c9a5a), rgb(0x6ea868));

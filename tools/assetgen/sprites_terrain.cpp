@@ -264,10 +264,11 @@ struct Crack {
 void draw_crack(Image& img, Crack c, Rng& rng, int depth) {
   Point p = c.from;
   float a = c.angle;
-  const int steps = std::max(2, static_cast<int>(c.length / 4));
+  const int steps = std::max(2, static_cast<int>(c.length / 5));
   for (int i = 0; i < steps; ++i) {
-    a += rng.uniform(-0.55f, 0.55f);
-    const Point q{p.x + std::cos(a) * 4, p.y + std::sin(a) * 4};
+    // zig-zag: turns alternate in direction, so the crack keeps its heading
+    a += (i % 2 == 0 ? 1.f : -1.f) * rng.uniform(0.15f, 0.6f);
+    const Point q{p.x + std::cos(a) * 5, p.y + std::sin(a) * 5};
     const float w = c.width * (1 - 0.6f * static_cast<float>(i) / static_cast<float>(steps));
     fill(
         img,
@@ -299,21 +300,26 @@ Image make_half(int, int w, int h) {
 Image make_nearly(int, int w, int h) {
   Image img(w, h);
   Rng rng(9191);
-  const Point centre{25, 25};
-  for (int i = 0; i < 7; ++i) {
+  const Point centre{25, 24};
+  // a star of cracks from a crushed centre, reaching the edges
+  for (int i = 0; i < 6; ++i) {
     const float a =
-        static_cast<float>(i) * 2 * std::numbers::pi_v<float> / 7 + rng.uniform(-0.3f, 0.3f);
-    draw_crack(img, {centre, a, rng.uniform(20, 28), 1.6f}, rng, 2);
+        static_cast<float>(i) * 2 * std::numbers::pi_v<float> / 6 + rng.uniform(-0.25f, 0.25f);
+    draw_crack(img, {centre, a, rng.uniform(22, 30), 1.7f}, rng, 2);
   }
+  // and a few coming in from the corners
+  for (const auto& [x, y, a] :
+       std::array<std::array<float, 3>, 3>{{{2, 6, 0.5f}, {48, 40, 3.5f}, {6, 47, -0.9f}}})
+    draw_crack(img, {{x, y}, a, 12, 1.2f}, rng, 0);
   // the centre is crushed: a dark pit with a few loose chips
   fill(
-      img, [=](float x, float y) { return sd_circle(x, y, centre.x, centre.y, 3.5f); },
-      rgb(0x140b06, 0.9f));
-  for (int i = 0; i < 4; ++i) {
-    const float a = rng.uniform(0, 6.28f), r = rng.uniform(8, 16);
+      img, [=](float x, float y) { return sd_circle(x, y, centre.x, centre.y, 3.8f); },
+      rgb(0x140b06, 0.92f));
+  for (int i = 0; i < 5; ++i) {
+    const float a = rng.uniform(0, 6.28f), r = rng.uniform(7, 15);
     const Point p{centre.x + std::cos(a) * r, centre.y + std::sin(a) * r};
     fill(
-        img, [=](float x, float y) { return sd_circle(x, y, p.x, p.y, 1.4f); },
+        img, [=](float x, float y) { return sd_circle(x, y, p.x, p.y, 1.3f); },
         rgb(0x140b06, 0.8f));
   }
   return img;
