@@ -170,7 +170,7 @@ void define_menu_kinds(engine::KindRegistry& registry) {
   registry.define(Kind::menu_main_abandon, engine::KindDef{.sprite = "menu_main_abandon",
                                                            .box = kButtonBox,
                                                            .create = abandon_create,
-                                                                .pointer_pressed = abandon_pressed,
+                                                           .pointer_pressed = abandon_pressed,
                                                            .draw = abandon_draw,
                                                            .fields = kAbandonFields});
   registry.define(Kind::menu_main_exit, engine::KindDef{.sprite = "menu_main_exit",
