@@ -56,7 +56,8 @@ constexpr double kRows = 3;
 // `index` is shared with the specials screen and the console can set it to
 // anything; reading a row never goes past the table.
 [[nodiscard]] std::size_t row_of(double index) {
-  return static_cast<std::size_t>(std::clamp(std::round(index), 0.0, kRows - 1));
+  if (!(index >= 0)) return 0;  // below 0, or not a number
+  return static_cast<std::size_t>(std::min(std::round(index), kRows - 1));
 }
 
 template <const ScreenDef& D>

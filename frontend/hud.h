@@ -8,7 +8,6 @@
 // Timer 0 holds the block notice on screen, timer 1 the special notice.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
