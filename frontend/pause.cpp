@@ -53,10 +53,16 @@ void pause_key_rule(World& w, Entity& robot) {
   robot.timers[11] = 1;
 }
 
+// Clearing the scene runs thousands of block destroy rules, each starting the
+// break sound: left playing, they would sound as one loud crash on every
+// pause. The game's effects end with the scene; the music plays on.
 void pause_timer(World& w, Entity&) {
   persistence::saveGame(w);
   w.goto_scene("menu_options");
   destroyGameRoom(w);
+  for (const engine::SoundInfo& sound : w.catalog().sounds) {
+    if (!sound.music) w.audio().stop(sound.name);
+  }
 }
 
 void restore_master_volume(World& w) { w.audio().set_master(getSavedSoundVolume(w)); }

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "assets/catalog.h"
 #include "core/game_state.h"
 #include "frontend/controls.h"
 #include "frontend/pause.h"
@@ -145,6 +146,22 @@ TEST_F(Pause, EscapeSavesOnceAndOpensTheOptionsTheFrameAfter) {
   ASSERT_TRUE(save_exists());
   EXPECT_EQ(w().count(Kind::menu_options_resume), 1);
   EXPECT_EQ(s().pausedRoom, 2);
+}
+
+// The blocks' destroy rules start their break sound by the thousand as the
+// scene is cleared; none of it may still sound when the options appear.
+TEST_F(Pause, ClearingTheGameLeavesNoEffectSoundingButTheMusic) {
+  start_menu();
+  w().enter_scene("room_default");
+  frames(20);
+  const int breaks = audio().starts("player_mines_and_destroys_block");
+  input().key_down(engine::key::escape);
+  frames(2);
+  ASSERT_EQ(w().scene_name(), "menu_options");
+  EXPECT_GT(audio().starts("player_mines_and_destroys_block"), breaks + 1000);
+  for (const engine::SoundInfo& sound : assets::kSounds) {
+    EXPECT_EQ(audio().playing(sound.name), sound.music) << sound.name;
+  }
 }
 
 TEST_F(Pause, ResumeEntersTheGameTheFrameAfterItsPress) {
