@@ -192,7 +192,8 @@ TEST_F(AssetgenTest, CommittedSpritesAreWhatTheGeneratorDrawsNow) {
   for (const engine::SpriteInfo& s : assets::kSprites) {
     const std::optional<Image> strip = make_strip(s);
     ASSERT_TRUE(strip.has_value()) << "no maker for " << s.name;
-    EXPECT_EQ(load_sprite(s.name).rgba, strip->rgba8())
+    // compared as a whole, reported by name: a dump of the bytes would help no one
+    EXPECT_TRUE(load_sprite(s.name).rgba == strip->rgba8())
         << s.name << " is stale: run build/assetgen assets";
   }
 }
@@ -334,7 +335,7 @@ TEST(SoundMakersTest, CommittedEffectsAreWhatTheGeneratorRendersNow) {
       SDL_RWread(rw, committed.data(), 1, committed.size());
       SDL_RWclose(rw);
     }
-    EXPECT_EQ(committed, bytes) << s.name << " is stale: run build/assetgen assets";
+    EXPECT_TRUE(committed == bytes) << s.name << " is stale: run build/assetgen assets";
   }
 }
 
