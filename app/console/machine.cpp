@@ -32,7 +32,7 @@ double need_number(const Value& v, std::string_view what) {
 
 std::int64_t need_whole(const Value& v, std::string_view what) {
   const double n = need_number(v, what);
-  if (n < 0 || n != std::floor(n)) {
+  if (n < 0 || n != std::floor(n) || n > kLargestWhole) {
     fault(std::string(what) + " needs a whole number from 0 up, not " + quote(show(v)));
   }
   return static_cast<std::int64_t>(n);

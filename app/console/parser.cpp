@@ -459,7 +459,7 @@ class Parser {
 
   static void whole_number(const Value& v, std::string_view what) {
     const auto n = v.number();
-    if (!n || *n < 0 || *n != std::floor(*n)) {
+    if (!n || *n < 0 || *n != std::floor(*n) || *n > kLargestWhole) {
       fail(std::string(what) + " is a whole number from 0 up, not " + quote(show(v)));
     }
   }

@@ -30,6 +30,10 @@ class Value {
   std::variant<std::monostate, double, std::string> v_;
 };
 
+// Counts and seeds are whole numbers from 0 up to here: every whole number
+// up to 2^53 is held exactly by a double.
+inline constexpr double kLargestWhole = 9007199254740992.0;
+
 // A whole text as one finite decimal number ("-12.5", "1e-3", " 7 "); empty otherwise.
 [[nodiscard]] std::optional<double> read_number(std::string_view text);
 // The shortest text that reads back as the same number ("99.85", "150", "-0.5").

@@ -492,6 +492,8 @@ TEST_F(MachineTest, RunFaultsStopTheScriptAtTheirLine) {
       {"change 5 5 ball", "t.scn:1: error: no active entity at (5, 5)\n"},
       {"let t \"x\"\nframe $t", "t.scn:2: error: frame needs a number, not 'x'\n"},
       {"let t -2\nframe $t", "t.scn:2: error: frame needs a whole number from 0 up, not '-2'\n"},
+      {"let t 1e300\nseed $t",
+       "t.scn:2: error: seed needs a whole number from 0 up, not '1e+300'\n"},
       {"touch move 1 1", "t.scn:1: error: touch move: no touch is down\n"},
       {"set player_money 7\nremove 5 5\nset player_money 9",
        "t.scn:2: error: no active entity at (5, 5)\n"},

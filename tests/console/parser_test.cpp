@@ -325,6 +325,7 @@ TEST(ParseScript, FaultsAreReportedWithTheirLineBeforeAnythingRuns) {
       {"frame 1.5", 1, "whole number"},
       {"frame 1 2", 1, "usage: frame [N]"},
       {"seed x", 1, "whole number"},
+      {"seed 1e300", 1, "whole number"},
       {"print $later\nlet later 1", 1, "'$later' is not stored by an earlier let"},
       {"let x $x + 1", 1, "'$x' is not stored"},
       {"let 1x 2", 1, "plain name"},
