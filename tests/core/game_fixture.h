@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "engine/headless/recording_audio.h"
 #include "engine/world.h"
+#include "world/blocks.h"
 
 namespace testing_support {
 
@@ -68,9 +69,21 @@ class GameFixture : public ::testing::Test {
     }
   }
   // Puts a block of the kind in the cell (x, y), replacing what stood there.
+  // Its creation rule runs: a plain dirt draws, a start-area stone clears.
   engine::Entity& put(Kind kind, double x, double y) {
     clear(x, y);
     return w().create(kind, x, y);
+  }
+  // The same, but the block stays of that kind with its starting hit points
+  // whatever its creation rule drew.
+  engine::Entity& put_exactly(Kind kind, double x, double y) {
+    engine::Entity& e = put(kind, x, y);
+    if (core::kind_of(e.kind()) != kind) {
+      w().change_kind(e, kind, false);
+      e.hp = world::block_kind(kind)->start_hp;
+      e.hp_max = e.hp;
+    }
+    return e;
   }
 
   void frames(int n = 1) {

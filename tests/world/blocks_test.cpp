@@ -82,7 +82,7 @@ class Blocks : public GameFixture {
   void pocket(double x, double y) {
     for (double dy = -100; dy <= 100; dy += 50) {
       for (double dx = -100; dx <= 100; dx += 50) {
-        if (dx != 0 || dy != 0) put(Kind::dirt, x + dx, y + dy);
+        if (dx != 0 || dy != 0) put_exactly(Kind::dirt, x + dx, y + dy);
       }
     }
     clear(x, y);
@@ -252,7 +252,7 @@ TEST_F(Blocks, LaserWearPerFrameOfContactByKind) {
       continue;
     }
     ASSERT_NE(rule, nullptr);
-    engine::Entity& b = put(c.kind, kX + 50, kY);
+    engine::Entity& b = put_exactly(c.kind, kX + 50, kY);
     const double hp = b.hp;
     rule(w(), b, bolt);
     EXPECT_DOUBLE_EQ(b.hp, hp - c.wear);
@@ -260,7 +260,7 @@ TEST_F(Blocks, LaserWearPerFrameOfContactByKind) {
 }
 
 TEST_F(Blocks, TouchDigNeedsDownAndMPressedTogether) {
-  engine::Entity& b = put(Kind::dirt, kX, kY);  // in the robot's own cell: they overlap
+  engine::Entity& b = put_exactly(Kind::dirt, kX, kY);  // in the robot's own cell: they overlap
   struct Case {
     const char* what;
     bool down, m;
@@ -306,7 +306,7 @@ TEST_F(Blocks, FogLiftsWithinTheLightingRadius) {
         << "level " << c.level << " at " << c.dx << "," << c.dy;
   }
   // Three cells away at level 2.
-  put(Kind::dirt, kX + 150, kY);
+  put_exactly(Kind::dirt, kX + 150, kY);
   frames(1);
   EXPECT_EQ(sprites_drawn("fog_block", kX + 150, kY), 1);
 }
@@ -331,7 +331,7 @@ TEST_F(Blocks, FogThresholdsByRobotHeight) {
     put(Kind::dirt, x, c.robot_y + 50);
     clear(x, c.robot_y);
     robot().set_position(x, c.robot_y);
-    put(c.kind, x + 50, c.robot_y);
+    put_exactly(c.kind, x + 50, c.robot_y);
     frames(1);
     ASSERT_EQ(robot().y(), c.robot_y);
     EXPECT_EQ(sprites_drawn("fog_block", x + 50, c.robot_y), c.fogged ? 1 : 0);
