@@ -7,8 +7,9 @@ namespace engine {
 
 namespace {
 
-constexpr double kWidth = 150;
-constexpr double kHeight = 30;
+// Size as a fraction of the screen: 150 × 30 on a 320 × 240 overlay.
+constexpr double kWidth = 150.0 / 320.0;
+constexpr double kHeight = 30.0 / 240.0;
 constexpr Color kPanel = 0x1f3a5c;  // warm brown (0xBBGGRR)
 constexpr Color kEdge = 0x6fc3f0;   // sand
 constexpr Color kTitle = 0x4fd7ff;  // gold
@@ -25,6 +26,7 @@ void Banner::show(int type, double overlay_x, double overlay_y) {
   type_ = type;
   x_ = overlay_x;
   y_ = overlay_y;
+  fraction_ = {overlay_.x > 0 ? overlay_x / overlay_.x : 0, overlay_.y > 0 ? overlay_y / overlay_.y : 0};
 }
 
 void Banner::hide() { shown_ = false; }
@@ -36,18 +38,22 @@ void Banner::draw(Painter& painter, int font) const {
   const Color old_color = painter.color();
   const Align old_align = painter.align();
 
+  const double left = fraction_.x * overlay_.x;
+  const double top = fraction_.y * overlay_.y;
+  const double width = kWidth * overlay_.x;
+  const double height = kHeight * overlay_.y;
   // Two crossed rectangles with the corners cut read as a rounded panel.
-  painter.rect(x_ + 2, y_, x_ + kWidth - 2, y_ + kHeight, kPanel);
-  painter.rect(x_, y_ + 2, x_ + kWidth, y_ + kHeight - 2, kPanel);
-  painter.rect(x_ + 1, y_ + 1, x_ + kWidth - 1, y_ + kHeight - 1, kEdge, true);
+  painter.rect(left + 2, top, left + width - 2, top + height, kPanel);
+  painter.rect(left, top + 2, left + width, top + height - 2, kPanel);
+  painter.rect(left + 1, top + 1, left + width - 1, top + height - 1, kEdge, true);
 
   const std::size_t line = static_cast<std::size_t>(type_ < 0 ? -type_ : type_) % kLines.size();
   painter.set_font(font);
   painter.set_align(Align::center);
   painter.set_color(kTitle);
-  painter.text(x_ + kWidth / 2, y_ + 3, "rockbore");
+  painter.text(left + width / 2, top + height * 0.1, "rockbore");
   painter.set_color(kWhite);
-  painter.text(x_ + kWidth / 2, y_ + 16, std::string(kLines[line]));
+  painter.text(left + width / 2, top + height * 0.53, std::string(kLines[line]));
 
   painter.set_font(old_font);
   painter.set_color(old_color);

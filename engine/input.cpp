@@ -68,7 +68,8 @@ void Input::begin_frame(const Rect& view, Vec2 overlay) {
   std::bitset<kCodes> region_held;
   std::bitset<kCodes> region_tapped;
   for (const Region& r : regions_) {
-    if (!in_range(r.code)) continue;
+    // A region bound to no key (code 0: the key variables were not yet assigned) sends nothing.
+    if (r.code == 0 || !in_range(r.code)) continue;
     const auto code = static_cast<std::size_t>(r.code);
     for (const Touch& t : touches_) {
       if (r.rect.contains(t.screen.x * overlay.x, t.screen.y * overlay.y)) region_held.set(code);

@@ -308,6 +308,7 @@ World::World(const KindRegistry& kinds, Catalog catalog, std::span<const SceneDe
              Services services)
     : impl_(std::make_unique<Impl>()), kinds_(&kinds), catalog_(catalog), services_(services) {
   scenes_ = scenes;
+  services_.banner.set_overlay(overlay_);
   const std::size_t n = kinds.size();
   impl_->by_kind.resize(n);
   impl_->active_count.assign(n, 0);

@@ -147,7 +147,10 @@ class World {
   // ---- View and overlay
   [[nodiscard]] View& view() { return view_; }
   [[nodiscard]] const View& view() const { return view_; }
-  void set_overlay_size(double w, double h) { overlay_ = {w, h}; }
+  void set_overlay_size(double w, double h) {
+    overlay_ = {w, h};
+    services_.banner.set_overlay(overlay_);
+  }
   [[nodiscard]] Vec2 overlay_size() const { return overlay_; }
 
   // ---- Drawing

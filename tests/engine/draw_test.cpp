@@ -90,6 +90,7 @@ TEST_F(PainterTest, WithoutATargetThePenWritesTheWorldPass) {
 
 TEST_F(PainterTest, TheBannerDrawsWhereItIsShownAndLeavesThePenAsItWas) {
   Banner banner;
+  banner.set_overlay({320, 240});
   banner.draw(painter, 2);
   EXPECT_TRUE(list.overlay.empty());  // hidden: nothing
   banner.show(1, 85, 300);
@@ -131,6 +132,37 @@ TEST_F(PainterTest, TheBannerDrawsWhereItIsShownAndLeavesThePenAsItWas) {
   list.clear();
   banner.draw(painter, 2);
   EXPECT_TRUE(list.overlay.empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The banner keeps its place on the screen when the overlay changes size after
+// it was shown (the main menu shows it before the overlay is set to 320 × 240).
+TEST(Banner, KeepsItsPlaceOnTheScreenWhenTheOverlayIsResized) {
+  DrawList list;
+  Painter painter(list);
+  painter.set_target(&list.overlay);
+  Banner banner;
+  banner.set_overlay({440, 330});
+  banner.show(0, 0.45 * 440, 0.24 * 330);
+  banner.set_overlay({320, 240});
+  banner.draw(painter, 0);
+
+  double left = 1e9, right = -1e9, top = 1e9;
+  for (const DrawCmd& cmd : list.overlay) {
+    if (const auto* r = std::get_if<RectCmd>(&cmd)) {
+      left = std::min(left, r->x1);
+      right = std::max(right, r->x2);
+      top = std::min(top, r->y1);
+    }
+  }
+  EXPECT_NEAR(left, 144, 1e-9);
+  EXPECT_NEAR(top, 57.6, 1e-9);
+  EXPECT_LE(right, 320);  // wholly on the screen
 }
 
 }  // namespace

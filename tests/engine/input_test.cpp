@@ -198,6 +198,18 @@ TEST(Input, AQuickTapOnARegionPressesItsKeyForOneFrame) {
   EXPECT_EQ(edge(in, key::down), (Edge{false, false, true}));
 }
 
+// Regions made before the key variables are assigned carry code 0: a touch on
+// them must not read as "any key".
+TEST(Input, ARegionWithoutAKeySendsNothing) {
+  Input in;
+  static_cast<void>(in.add_region({0, 0, 50, 50}, 0));
+  in.touch_down(1, {10.0 / 320, 10.0 / 240});
+  in.begin_frame(kView, kOverlay);
+  EXPECT_FALSE(in.held(key::any));
+  EXPECT_FALSE(in.pressed(key::any));
+  EXPECT_TRUE(in.pointer_pressed());  // the touch is still a pointer press
+}
+
 TEST(Input, ReleaseAllForgetsKeysAndTouchesButNotRegions) {
   Input in;
   static_cast<void>(in.add_region({0, 0, 50, 50}, key::down));
