@@ -135,12 +135,13 @@ void flute(Mix& mix, int note, double start, double length, float level, Noise& 
   const double total = length + 0.3;
   const std::size_t n = frame_at(total), first = frame_at(start);
   Biquad air = Biquad::bandpass(static_cast<float>(f * 2), 2.f, kRate);
+  double p = 0;  // the phase is summed, so that the vibrato bends the pitch and no more
   for (std::size_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
     float env = static_cast<float>(std::min(1.0, t / 0.06));
     if (t > length) env *= static_cast<float>(std::exp(-(t - length) / 0.09));
     const double vib = 1 + 0.004 * std::min(1.0, t / 0.5) * std::sin(kTwoPi * 5.2 * t);
-    const double p = kTwoPi * f * vib * t;
+    p += kTwoPi * f * vib / kRate;
     float v = static_cast<float>(std::sin(p) + 0.18 * std::sin(3 * p) + 0.06 * std::sin(5 * p));
     v += air(breath()) * 0.5f * static_cast<float>(std::exp(-t / 0.08));
     mix.add(first + i, v * env * level, 0.2f);
@@ -246,7 +247,7 @@ Sound make_music() {
   Dice dice(2718);
 
   // The tune is made once for eight bars and played in both later sections,
-  // the second time an octave up and with a varied ending.
+  // the second time an octave up.
   struct TuneNote {
     double beat;  // from the start of the eight bars
     double beats;
@@ -268,14 +269,22 @@ Sound make_music() {
       const Chord& chord = kProgression[static_cast<std::size_t>(bar)];
       for (std::size_t k = 0; k < rhythm.size(); ++k) {
         if (k == 0) {
-          // strong beats land on a chord tone, near where the tune is
-          const int target = chord.pad[static_cast<std::size_t>(dice.roll(4))] + 12;
-          int s = nearest_scale_step(target);
-          while (s - step > 3) s -= 2;
-          while (step - s > 3) s += 2;
-          step = std::clamp(s, 1, 8);
+          // strong beats land on the chord tone nearest to where the tune is
+          int best = -1;
+          for (const int tone : chord.pad)
+            for (const int octave : {12, 24}) {
+              const int s = nearest_scale_step(tone + octave);
+              if (kPentatonic[static_cast<std::size_t>(s)] != tone + octave) continue;
+              if (best < 0 || std::abs(s - step) < std::abs(best - step) ||
+                  (std::abs(s - step) == std::abs(best - step) && dice.roll(2) == 0))
+                best = s;
+            }
+          if (best >= 0) step = std::clamp(best, 1, 9);
         } else {
-          step = std::clamp(step + (dice.roll(2) == 0 ? -1 : 1) * (1 + dice.roll(2)), 0, 9);
+          // passing notes move by a step or two, drifting back towards the
+          // middle of the range so the tune neither climbs nor sinks for long
+          const int dir = step >= 7 ? -1 : step <= 2 ? 1 : (dice.roll(2) == 0 ? -1 : 1);
+          step = std::clamp(step + dir * (1 + dice.roll(3) / 2), 0, 9);
         }
         tune.push_back({bar * 4.0 + rhythm[k][0], rhythm[k][1], step});
       }

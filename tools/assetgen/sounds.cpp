@@ -19,6 +19,12 @@ Sound mono(double seconds) {
 
 float time_of(std::size_t i) { return static_cast<float>(i) / kRate; }
 
+// Takes the fizz off the top: two lowpass stages, 24 dB per octave.
+void soften(Sound& s, float corner) {
+  Biquad a = Biquad::lowpass(corner, 0.707f, kRate), b = Biquad::lowpass(corner, 0.707f, kRate);
+  for (float& v : s.samples) v = b(a(v));
+}
+
 // A pick on earth: a bright click, a dull knock and a little grit.
 Sound mines_block() {
   Sound s = mono(0.12);
@@ -36,6 +42,7 @@ Sound mines_block() {
     const float dust = grit(n) * env_ad(t, 0.002f, 0.035f) * 0.9f;
     s.samples[i] = knock * 0.8f + tick + dust;
   }
+  soften(s, 6500);
   finish(s, 0.5f, 20);
   return s;
 }
@@ -49,20 +56,24 @@ Sound destroys_block() {
   Biquad crumbs = Biquad::bandpass(1800, 0.9f, kRate);
   float phase = 0;
   float crumb_env = 0;
+  // each crumb is a short burst; the gaps between them widen as the pile settles
+  float next_crumb = 0.01f, gap = 0.011f;
   for (std::size_t i = 0; i < s.samples.size(); ++i) {
     const float t = time_of(i);
     const float n = noise();
     phase += kTwoPi * (120 * std::exp(-t * 9) + 55) / kRate;
     const float thump = std::sin(phase) * env_ad(t, 0.002f, 0.06f);
     const float rumble = body(n) * env_ad(t, 0.004f, 0.09f) * 1.2f;
-    // each crumb is a short burst; they come less often as time goes on
-    const float rate_now = 260 * std::exp(-t * 7);
-    if ((scatter() * 0.5f + 0.5f) < rate_now / kRate)
-      crumb_env = 0.5f + 0.5f * (scatter() * 0.5f + 0.5f);
+    if (t >= next_crumb) {
+      crumb_env = (0.55f + 0.45f * (scatter() * 0.5f + 0.5f)) * std::exp(-t * 3.5f);
+      gap *= 1.16f;
+      next_crumb = t + gap * (0.6f + 0.8f * (scatter() * 0.5f + 0.5f));
+    }
     crumb_env *= 0.9975f;
-    const float crumb = crumbs(n) * crumb_env * 1.4f;
+    const float crumb = crumbs(n) * crumb_env * 1.6f;
     s.samples[i] = thump * 0.9f + rumble + crumb;
   }
+  soften(s, 5000);
   finish(s, 0.5f, 40);
   return s;
 }
@@ -80,10 +91,11 @@ Sound jetpack() {
     const float n = noise();
     phase += kTwoPi * 72 / kRate;
     const float flutter = 0.75f + 0.25f * std::sin(kTwoPi * 23 * t);
-    const float thrum = (std::sin(phase) + 0.4f * std::sin(2 * phase)) * 0.35f;
+    const float thrum = (std::sin(phase) + 0.4f * std::sin(2 * phase)) * 0.5f;
     const float level = env_swell(t, 0.25f, 0.012f, 0.08f);
     s.samples[i] = (hiss(n) * 0.9f + roar(n) * 1.6f * flutter + thrum) * level;
   }
+  soften(s, 4200);
   finish(s, 2, 10);
   return s;
 }
@@ -94,7 +106,7 @@ float bell(float t, float f) {
       {1.0f, 1.0f, 0.35f},
       {2.0f, 0.5f, 0.18f},
       {2.76f, 0.35f, 0.12f},
-      {5.4f, 0.18f, 0.05f},
+      {5.4f, 0.08f, 0.04f},
   }};
   float sum = 0;
   for (const auto& [ratio, amp, decay] : kPartials)
@@ -113,6 +125,7 @@ Sound buy() {
     const float ching = bell(t - 0.07f, 1568) * 0.7f + bell(t - 0.12f, 2093) * 0.8f;
     s.samples[i] = ka + (t >= 0.07f ? ching : 0.f);
   }
+  soften(s, 9000);
   finish(s, 0.5f, 60);
   return s;
 }
