@@ -52,8 +52,13 @@ void button(Image& img, float x0, float y0, float x1, float y1, std::string_view
   panel(img, x0, y0, x1 - 1, y1 - 2, radius, face.scaled(1.18f), face.scaled(0.78f), rim);
   const float th = kGlyphHeight * text_scale;
   const float ty = std::round((y0 + y1 - 2) / 2 - th / 2);
+  // long labels close up their letters to keep a margin at the ends
+  const bool tight = text_width(label, text_scale) > (x1 - x0) - 16;
   draw_text_centred(img, label, std::round((x0 + x1 - 1) / 2), ty,
-                    {.scale = text_scale, .color = kWhite, .shadow = rgb(0x000000, 0.55f)});
+                    {.scale = text_scale,
+                     .color = kWhite,
+                     .shadow = rgb(0x000000, 0.55f),
+                     .gap = tight ? std::max(1.f, text_scale - 1) : -1.f});
 }
 
 void nugget(Image& img, float cx, float cy, float r, Color dark, Color body, Color high,

@@ -118,48 +118,53 @@ bool glyph_on(const Glyph& g, int gx, int gy) {
 
 }  // namespace
 
-float text_width(std::string_view text, float scale) {
-  int columns = 0;
+namespace {
+
+float gap_or_default(float gap, float scale) { return gap < 0 ? scale : gap; }
+
+}  // namespace
+
+float text_width(std::string_view text, float scale, float gap) {
+  float width = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    columns += glyph_width(glyph_or_box(text[i]));
-    if (i + 1 < text.size()) columns += 1;
+    width += static_cast<float>(glyph_width(glyph_or_box(text[i]))) * scale;
+    if (i + 1 < text.size()) width += gap_or_default(gap, scale);
   }
-  return static_cast<float>(columns) * scale;
+  return width;
 }
 
-Image text_mask(std::string_view text, float scale) {
-  const int w = static_cast<int>(std::ceil(text_width(text, scale)));
+Image text_mask(std::string_view text, float scale, float gap) {
+  const int w = static_cast<int>(std::ceil(text_width(text, scale, gap)));
   const int h = static_cast<int>(std::ceil(9 * scale));
   Image img(std::max(w, 1), h);
-  // Which glyph column each text column belongs to.
-  std::vector<std::pair<const Glyph*, int>> columns;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const Glyph& g = glyph_or_box(text[i]);
-    for (int c = 0; c < glyph_width(g); ++c) columns.emplace_back(&g, c);
-    if (i + 1 < text.size()) columns.emplace_back(nullptr, 0);
-  }
   constexpr int kSub = 4;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < kSub; ++sy) {
-        for (int sx = 0; sx < kSub; ++sx) {
-          const float fx = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSub) / scale;
-          const float fy = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSub) / scale;
-          const auto col = static_cast<std::size_t>(fx);
-          if (col >= columns.size() || !columns[col].first) continue;
-          if (glyph_on(*columns[col].first, columns[col].second, static_cast<int>(fy))) ++hits;
+  float left = 0;
+  for (const char ch : text) {
+    const Glyph& g = glyph_or_box(ch);
+    const float right = left + static_cast<float>(glyph_width(g)) * scale;
+    const int x0 = static_cast<int>(std::floor(left)), x1 = static_cast<int>(std::ceil(right));
+    for (int y = 0; y < h; ++y) {
+      for (int x = x0; x < x1 && x < w; ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < kSub; ++sy) {
+          for (int sx = 0; sx < kSub; ++sx) {
+            const float px = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSub;
+            const float py = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSub;
+            if (px < left || px >= right) continue;
+            if (glyph_on(g, static_cast<int>((px - left) / scale), static_cast<int>(py / scale)))
+              ++hits;
+          }
         }
+        if (hits > 0) img.blend(x, y, rgb(0xffffff, static_cast<float>(hits) / (kSub * kSub)));
       }
-      if (hits > 0)
-        img.set(x, y, rgb(0xffffff, static_cast<float>(hits) / static_cast<float>(kSub * kSub)));
     }
+    left = right + gap_or_default(gap, scale);
   }
   return img;
 }
 
 void draw_text(Image& img, std::string_view text, float x, float y, const TextStyle& style) {
-  const Image mask = text_mask(text, style.scale);
+  const Image mask = text_mask(text, style.scale, style.gap);
   const int ox = static_cast<int>(std::lround(x)), oy = static_cast<int>(std::lround(y));
   const auto stamp = [&](int dx, int dy, Color c) {
     for (int my = 0; my < mask.height(); ++my)
@@ -182,7 +187,7 @@ void draw_text(Image& img, std::string_view text, float x, float y, const TextSt
 
 void draw_text_centred(Image& img, std::string_view text, float cx, float y,
                        const TextStyle& style) {
-  draw_text(img, text, cx - text_width(text, style.scale) / 2, y, style);
+  draw_text(img, text, cx - text_width(text, style.scale, style.gap) / 2, y, style);
 }
 
 }  // namespace assetgen

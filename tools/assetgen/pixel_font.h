@@ -12,18 +12,20 @@ namespace assetgen {
 
 inline constexpr int kGlyphHeight = 7;  // cap height; descenders go two rows lower
 
-// Width in pixels of `text` at `scale` (no trailing gap).
-[[nodiscard]] float text_width(std::string_view text, float scale);
+// Width in pixels of `text` at `scale` (no trailing gap). `gap` is the space
+// between letters in pixels; below 0 it is one font pixel, that is `scale`.
+[[nodiscard]] float text_width(std::string_view text, float scale, float gap = -1);
 
 // An alpha mask of `text` at `scale`, white, as wide as the text and tall
 // enough for descenders.
-[[nodiscard]] Image text_mask(std::string_view text, float scale);
+[[nodiscard]] Image text_mask(std::string_view text, float scale, float gap = -1);
 
 struct TextStyle {
   float scale = 2;
   Color color = rgb(0xffffff);
   Color shadow{};   // drop shadow one scaled pixel down-right when its alpha > 0
   Color outline{};  // one-pixel outline when its alpha > 0
+  float gap = -1;   // space between letters in pixels; below 0, one font pixel
 };
 
 // Draws text with its top-left corner at (x, y).

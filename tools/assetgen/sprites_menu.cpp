@@ -148,7 +148,7 @@ Image make_menu_background(int, int w, int h) {
     }
   }
   // the shaft, with the robot at work at its bottom
-  const float sx = 318;
+  const float sx = 392;
   fill(
       img, [=](float x, float y) { return sd_round_rect(x, y, sx, ground - 2, sx + 34, 232, 6); },
       rgb(0x1a100a, 0.9f));

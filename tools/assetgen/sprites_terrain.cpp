@@ -62,29 +62,38 @@ Image make_bedrock(int, int w, int h) {
   return img;
 }
 
-// A block of rock, beveled: lighter along the top and left, darker along the
-// bottom and right, with a few fissures.
+// A boulder wedged in its cell: dark rock fills the corners, and a big
+// rounded stone with strong light from the upper left, a few fissures and
+// chips sits over it, so that it reads as solid rock at a glance.
 Image make_stone(int, int w, int h) {
   Image img(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  fill(
-      img, [=](float x, float y) { return sd_round_rect(x, y, -1, -1, fw + 1, fh + 1, 0.01f); },
-      [=](float x, float y, float d) {
-        const float n = fbm(x, y, 10, 3, 9090, 5);
-        Color c = mix(kRockDark, kRockLight, std::clamp(n * 1.3f - 0.1f, 0.f, 1.f));
-        // bevel
-        const float edge = -d;
-        if (edge < 4) {
-          const float k = 1 - edge / 4;
-          const bool lit = (x + y) < (fw + fh) / 2 && (x < 5 || y < 5);
-          c = lit ? mix(c, kRockHigh, 0.55f * k) : mix(c, kRockDark.scaled(0.7f), 0.6f * k);
-        }
-        return c.scaled(0.95f + 0.1f * hash01(static_cast<int>(x), static_cast<int>(y), 9091));
-      });
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float n = fbm(static_cast<float>(x), static_cast<float>(y), 6, 2, 9092);
+      img.set(x, y, mix(rgb(0x1e1f24), kRockDark.scaled(0.8f), n));
+    }
+  const auto boulder = [=](float x, float y) {
+    // a slightly lumpy rounded square
+    const float wobble = 1.2f * (value_noise(x, y, 9, 9093) - 0.5f);
+    return sd_round_rect(x, y, 1.5f, 2, fw - 1.5f, fh - 1, 11) + wobble;
+  };
+  fill(img, boulder, [=](float x, float y, float d) {
+    const float n = fbm(x, y, 10, 3, 9090, 5);
+    // light falls from the upper left: a dome-like gradient across the stone
+    const float lx = (x - fw / 2) / (fw / 2), ly = (y - fh / 2) / (fh / 2);
+    const float light = std::clamp(0.55f - 0.4f * (lx + ly) + (n - 0.5f) * 0.5f, 0.f, 1.f);
+    Color c = light < 0.5f ? mix(kRockDark, kRock, light * 2)
+                           : mix(kRock, kRockLight, (light - 0.5f) * 2);
+    // a bright lip along the lit edge, a dark one along the shaded edge
+    if (d > -2.5f)
+      c = (lx + ly < 0) ? mix(c, kRockHigh, 0.5f) : mix(c, kRockDark.scaled(0.6f), 0.6f);
+    return c.scaled(0.95f + 0.1f * hash01(static_cast<int>(x), static_cast<int>(y), 9091));
+  });
   // fissures
   const std::array<std::array<Point, 4>, 2> cracks = {{
-      {{{14, 9}, {19, 17}, {17, 24}, {23, 31}}},
-      {{{38, 28}, {33, 34}, {35, 40}, {30, 45}}},
+      {{{15, 10}, {19, 17}, {17, 23}, {22, 29}}},
+      {{{37, 30}, {33, 35}, {35, 40}, {31, 45}}},
   }};
   for (const auto& crack : cracks) {
     for (std::size_t i = 0; i + 1 < crack.size(); ++i) {
@@ -94,21 +103,16 @@ Image make_stone(int, int w, int h) {
           [=](float x, float y) {
             return sd_capsule(x, y, a.x + 0.7f, a.y + 0.7f, b.x + 0.7f, b.y + 0.7f, 0.5f);
           },
-          kRockHigh.with_alpha(0.35f));
+          kRockHigh.with_alpha(0.4f));
       fill(
           img, [=](float x, float y) { return sd_capsule(x, y, a.x, a.y, b.x, b.y, 0.6f); },
-          kRockDark.scaled(0.55f).with_alpha(0.9f));
+          kRockDark.scaled(0.5f).with_alpha(0.95f));
     }
   }
-  // an ink rim so that a stone stands out from the dirt around it
-  for (int x = 0; x < w; ++x) {
-    img.blend(x, h - 1, kInk, 0.55f);
-    img.blend(x, 0, kInk, 0.25f);
-  }
-  for (int y = 0; y < h; ++y) {
-    img.blend(w - 1, y, kInk, 0.55f);
-    img.blend(0, y, kInk, 0.25f);
-  }
+  // a glint on the crown
+  fill(
+      img, [](float x, float y) { return sd_ellipse(x, y, 14, 11, 5, 2.5f); },
+      kRockHigh.with_alpha(0.45f));
   return img;
 }
 
