@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "engine/sdl/frame_clock.h"
 #include "engine/sdl/keymap.h"
@@ -42,6 +43,16 @@ std::unique_ptr<Platform> Platform::open(const Options& options, const Catalog& 
     SDL_Quit();
     return nullptr;
   }
+  // Without a display SDL falls back to a video driver that shows nothing;
+  // a game nobody can see must not run on. Asked for by name (tests,
+  // SDL_VIDEODRIVER=offscreen), such a driver is fine.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") &&
+      SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    error = "no display found (only SDL's " + std::string(driver) + " video driver started)";
+    SDL_Quit();
+    return nullptr;
+  }
   const int view_w = static_cast<int>(options.view.x);
   const int view_h = static_cast<int>(options.view.y);
   int w = view_w * std::max(1, options.scale);
@@ -55,9 +66,19 @@ std::unique_ptr<Platform> Platform::open(const Options& options, const Catalog& 
     h = std::max(view_h, static_cast<int>(fit.h));
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, w, h, flags);
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  SDL_Rect desktop{};
+  const bool full = options.fullscreen && SDL_GetDisplayBounds(0, &desktop) == 0;
+  if (full) {
+    // Made at the desktop's size, so that it covers the screen even where no
+    // window manager carries out the fullscreen request.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    x = desktop.x;
+    y = desktop.y;
+  }
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, full ? desktop.w : w,
+                                        full ? desktop.h : h, flags);
   if (window == nullptr) {
     error = SDL_GetError();
     SDL_Quit();
@@ -82,7 +103,10 @@ std::unique_ptr<Platform> Platform::open(const Options& options, const Catalog& 
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<Platform>(Key{}, options, window, renderer, catalog);
+  auto platform = std::make_unique<Platform>(Key{}, options, window, renderer, catalog);
+  // A window made fullscreen has no windowed size of its own to go back to.
+  if (full) platform->windowed_size_ = {w, h};
+  return platform;
 }
 
 Platform::Platform(Key, const Options& options, SDL_Window* window, SDL_Renderer* renderer,
@@ -109,6 +133,11 @@ Platform::~Platform() {
 void Platform::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && windowed_size_) {
+    SDL_SetWindowSize(window_, windowed_size_->first, windowed_size_->second);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    windowed_size_.reset();
+  }
 }
 
 void Platform::close() {

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/catalog.h"
 #include "engine/geometry.h"
@@ -57,8 +59,11 @@ class Platform {
 
   void toggle_fullscreen();
 
- private:
+  // Turns one SDL event into input calls or window state (run() feeds every
+  // event through here).
   void handle(const SDL_Event& e, Input& input);
+
+ private:
   [[nodiscard]] Vec2 pointer(double window_fx, double window_fy) const;
   void close();
 
@@ -72,6 +77,7 @@ class Platform {
   bool minimised_ = false;
   bool background_ = false;
   Vec2 view_{440, 330};
+  std::optional<std::pair<int, int>> windowed_size_;  // set when started fullscreen
 };
 
 }  // namespace engine::sdl
