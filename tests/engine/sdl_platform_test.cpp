@@ -1,4 +1,4 @@
-// The SDL window on SDL's offscreen video driver: events become input at the
+// The SDL window on SDL's dummy video driver: events become input at the
 // right screen fractions (the mouse and fingers as separate pointers, with the
 // copies SDL makes of each ignored), window keys stay out of the game, and the
 // loop ends through the program's callbacks.
@@ -23,7 +23,7 @@ class SdlPlatform : public engine_test::WorldTest {
 
   void open() {
     platform_.reset();  // its SDL_Quit would end a new window too
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     engine::sdl::Options o;
     o.scale = 2;  // 880 x 660 pixels
     o.on_close = [this] { ++closed_; };
