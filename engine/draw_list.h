@@ -45,6 +45,11 @@ using DrawCmd = std::variant<SpriteCmd, TextCmd, RectCmd>;
 struct DrawList {
   std::vector<DrawCmd> world;
   std::vector<DrawCmd> overlay;
+  // The view and overlay size the frame was drawn with: a backend renders the
+  // list through these, not through the world's view of the moment, which a
+  // scene change may already have moved.
+  Rect view{0, 0, 440, 330};
+  Vec2 overlay_size{440, 330};
   void clear() {
     world.clear();
     overlay.clear();

@@ -521,6 +521,8 @@ bool World::run_phases() {
   if (!std::is_sorted(m.phase.begin(), m.phase.end(), by_layer)) {
     std::stable_sort(m.phase.begin(), m.phase.end(), by_layer);
   }
+  m.next_draw.view = view_.rect();
+  m.next_draw.overlay_size = overlay_;
   painter_.set_target(&m.next_draw.world);
   for (Entity* e : m.phase) {
     if (!Impl::live(e) || !e->visible) continue;

@@ -269,7 +269,8 @@ void Platform::run(World& world, Input& input) {
       SDL_SetWindowMinimumSize(window_, static_cast<int>(v.width), static_cast<int>(v.height));
     }
     const Rect screen = fit_view(output_size(renderer_), view_);
-    draw_->draw(world.draw_list(), v.rect(), world.overlay_size(), screen);
+    const DrawList& list = world.draw_list();
+    draw_->draw(list, list.view, list.overlay_size, screen);
     SDL_RenderPresent(renderer_);
 
     if (!vsync_ && world.speed() > 0) {

@@ -837,8 +837,11 @@ TEST_F(SceneTest, ASceneChangeTakesEffectOnceTheRequestingRuleHasFinished) {
   EXPECT_EQ(w().count(K::marker), 1);
   EXPECT_EQ(w().view().width, 300);  // the new scene's initial view
   EXPECT_EQ(w().view().left, 70);
-  // The cut frame drew nothing: the last complete frame is still the one to show.
+  // The cut frame drew nothing: the last complete frame is still the one to
+  // show, through the view it was drawn with, not the new scene's.
   EXPECT_EQ(w().draw_list().world.size(), 2u);
+  EXPECT_EQ(w().draw_list().view.left, 0);
+  EXPECT_EQ(w().draw_list().view.width, 440);
 }
 
 TEST_F(SceneTest, EnterSceneSwitchesAtOnceAndEntitiesMadeByTheLayoutAreActive) {
