@@ -840,8 +840,8 @@ TEST_F(SceneTest, ASceneChangeTakesEffectOnceTheRequestingRuleHasFinished) {
   // The cut frame drew nothing: the last complete frame is still the one to
   // show, through the view it was drawn with, not the new scene's.
   EXPECT_EQ(w().draw_list().world.size(), 2u);
-  EXPECT_EQ(w().draw_list().view.left, 0);
-  EXPECT_EQ(w().draw_list().view.width, 440);
+  EXPECT_EQ(w().draw_list().view.x, 0);
+  EXPECT_EQ(w().draw_list().view.w, 440);
 }
 
 TEST_F(SceneTest, EnterSceneSwitchesAtOnceAndEntitiesMadeByTheLayoutAreActive) {
