@@ -139,8 +139,9 @@ void update_robot(World& w, Entity& robot) {
   update_hints(w, robot);
   if (w.count(Kind::top_day) == 0) w.create(Kind::top_day, 0, 0);
   fall_damage(w, robot);
-  // The ground this frame's motion can reach, in case the last pass froze it.
-  wake_below(w, robot, std::max(0.0, robot.vspeed) + robot.gravity + 1);
+  // While falling: the ground this frame's motion can reach, in case the last
+  // pass froze it. A robot standing still reaches nothing new.
+  if (robot.gravity > 0) wake_below(w, robot, std::max(0.0, robot.vspeed) + robot.gravity + 1);
 }
 
 void robot_timer(World& w, Entity& robot, int timer) {

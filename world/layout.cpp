@@ -2,19 +2,16 @@
 
 #include "world/blocks.h"
 #include "world/kinds.h"
+#include "world/ore.h"
 
 namespace world {
 
 using core::Kind;
 
-void build_room_default(engine::World& w) {
-  // Silence first: building the terrain plays a break sound for every block
-  // that draws or restores into another kind. The robot's creation keeps the
-  // master volume at 0 for the scene's first frames; setting it here as well
-  // keeps those sounds from reaching a mixer that plays while the world builds.
-  w.audio().set_master(0);
-  // Terrain first, row by row from the top: the robot's creation lands on it
-  // and the save restore of each block must have run before the game state loads.
+namespace {
+
+// Row by row from the top: border stones, then the row's own cells.
+void build_terrain(engine::World& w) {
   for (double y = kBorderTop; y <= kLastSavedRow; y += kCell) {
     w.create(Kind::stone, kLeftBorder, y);
     if (y == kSurfaceY) {
@@ -26,6 +23,22 @@ void build_room_default(engine::World& w) {
     w.create(Kind::stone, kRightBorder, y);
   }
   for (double x = kLeftBorder; x <= kRightBorder; x += kCell) w.create(Kind::bedrock, x, kBedrockY);
+}
+
+}  // namespace
+
+void build_room_default(engine::World& w) {
+  // Silence first: building the terrain plays a break sound for every block
+  // that draws or restores into another kind. The robot's creation keeps the
+  // master volume at 0 for the scene's first frames; setting it here as well
+  // keeps those sounds from reaching a mixer that plays while the world builds.
+  w.audio().set_master(0);
+  // Terrain first, row by row from the top: the robot's creation lands on it
+  // and the save restore of each block must have run before the game state loads.
+  {
+    const TerrainBuild build(w);
+    build_terrain(w);
+  }
 
   w.create(Kind::shop, kShopX, kShopY);
   w.create(Kind::home0, kHomeX, kHomeY);

@@ -1,5 +1,6 @@
 #include "world/ore.h"
 
+#include <optional>
 #include <utility>
 
 #include "persistence/save.h"
@@ -23,6 +24,13 @@ bool g_restoring = false;
 // While a start-area stone turns itself into dirt. With a save file that dirt
 // stays dirt: restoring it would read the stone back, clear it again and loop.
 bool g_clearing = false;
+
+// Whether the save exists, known for the length of a terrain build.
+std::optional<bool> g_save_known;
+
+[[nodiscard]] bool save_exists(World& w) {
+  return g_save_known ? *g_save_known : persistence::save_exists(w);
+}
 
 class FlagScope {
  public:
@@ -56,10 +64,13 @@ void fresh_draw(World& w, Entity& block) {
 
 }  // namespace
 
+TerrainBuild::TerrainBuild(World& w) { g_save_known = persistence::save_exists(w); }
+TerrainBuild::~TerrainBuild() { g_save_known.reset(); }
+
 void create_dirt(World& w, Entity& block) {
   block.hp = block_kind(Kind::dirt)->start_hp;
   const bool cleared = std::exchange(g_clearing, false);
-  if (persistence::save_exists(w)) {
+  if (save_exists(w)) {
     if (!cleared && !g_restoring) restore(w, block);
   } else {
     fresh_draw(w, block);
@@ -75,7 +86,7 @@ void create_deeper_dirt(World& w, Entity& block) {
   block.hp_max = row.start_hp;
   // A deeper dirt in a saved cell comes back as the save has it, like plain
   // dirt does; a dug cell stays dug.
-  if (!g_restoring && in_saved_range(block.x(), block.y()) && persistence::save_exists(w)) {
+  if (!g_restoring && in_saved_range(block.x(), block.y()) && save_exists(w)) {
     restore(w, block);
     if (!block.alive()) return;
     if (!still(block, kind)) {

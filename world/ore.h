@@ -86,6 +86,17 @@ inline constexpr std::string_view kStoneFields[] = {"timer", "hasFallen"};
 inline constexpr int kStoneTimerField = 0;
 inline constexpr int kStoneHasFallenField = 1;
 
+// Held by the layout while it creates the terrain: the thousands of blocks
+// created then ask once whether a save exists, not each on its own (nothing
+// writes the save while a scene builds).
+class TerrainBuild {
+ public:
+  explicit TerrainBuild(engine::World& w);
+  ~TerrainBuild();
+  TerrainBuild(const TerrainBuild&) = delete;
+  TerrainBuild& operator=(const TerrainBuild&) = delete;
+};
+
 // Creation rules of the kinds that take part in ore generation.
 void create_dirt(engine::World& w, engine::Entity& block);
 void create_deeper_dirt(engine::World& w, engine::Entity& block);

@@ -1,0 +1,77 @@
+// The game scene's cost: building a fresh world (every plain dirt reseeds the
+// generator 1000 times before its draw) and one frame of play, at the surface
+// and 100 rows down, with every rule and the draw list.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "assets/catalog.h"
+#include "core/kinds.h"
+#include "core/session.h"
+#include "engine/headless/recording_audio.h"
+
+namespace {
+
+using core::Kind;
+
+class Game {
+ public:
+  Game() : audio_(assets::kSounds, 60) {
+    std::string templ = (std::filesystem::temp_directory_path() / "rockbore-bench-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) std::abort();
+    dir_ = templ;
+    session_ = std::make_unique<core::Session>(audio_,
+                                               core::Session::Options{.save_dir = dir_, .seed = 1});
+  }
+  ~Game() {
+    session_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  engine::World& world() { return session_->world(); }
+  core::GameState& state() { return session_->state(); }
+
+ private:
+  engine::RecordingAudio audio_;
+  std::filesystem::path dir_;
+  std::unique_ptr<core::Session> session_;
+};
+
+void BM_FreshWorld(benchmark::State& st) {
+  Game game;
+  for (auto _ : st) {
+    game.world().enter_scene("room_default");
+    benchmark::DoNotOptimize(game.world().count(Kind::dirt));
+  }
+}
+BENCHMARK(BM_FreshWorld)->Unit(benchmark::kMillisecond);
+
+// One frame with the robot standing in a dug cell `rows` below the surface.
+void BM_Frame(benchmark::State& st) {
+  const double y = 150 + 50 * static_cast<double>(st.range(0));
+  Game game;
+  engine::World& w = game.world();
+  w.enter_scene("room_default");
+  engine::Entity* robot = w.first(Kind::player);
+  if (y > 150) {
+    while (engine::Entity* e = w.at_point(robot->x() + 25, y + 25)) w.destroy(*e);
+    robot->set_position(robot->x(), y);
+    game.state().hoverMax = y;
+  }
+  for (int i = 0; i < 100; ++i) w.frame();  // past the first activation pass and the settling
+  for (auto _ : st) {
+    w.frame();
+    benchmark::DoNotOptimize(w.draw_list().world.size());
+  }
+  st.counters["active_blocks"] = w.count(Kind::dirt) + w.count(Kind::dirt10000);
+  st.counters["drawn"] = static_cast<double>(w.draw_list().world.size());
+}
+BENCHMARK(BM_Frame)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
