@@ -78,25 +78,26 @@ Sound destroys_block() {
   return s;
 }
 
-// The jet: a hiss over a low thrum. It is restarted every frame while the
-// robot flies, so it starts almost at full level and has no tonal attack.
+// The jet: a hiss over a low thrum. The robot starts it again on every frame
+// it flies (60 a second) and the mixer lets the copies overlap, so each copy
+// is a burst that starts at full level and dies away: overlapped, they add up
+// to a steady roar that fades out naturally when the robot lets go. The thrum
+// is at 60 Hz and its harmonics, so copies started a frame apart meet in step.
 Sound jetpack() {
   Sound s = mono(0.25);
   Noise noise(37);
   Biquad hiss = Biquad::bandpass(2400, 0.6f, kRate);
   Biquad roar = Biquad::lowpass(420, 0.9f, kRate);
-  float phase = 0;
   for (std::size_t i = 0; i < s.samples.size(); ++i) {
     const float t = time_of(i);
     const float n = noise();
-    phase += kTwoPi * 72 / kRate;
-    const float flutter = 0.75f + 0.25f * std::sin(kTwoPi * 23 * t);
-    const float thrum = (std::sin(phase) + 0.4f * std::sin(2 * phase)) * 0.5f;
-    const float level = env_swell(t, 0.25f, 0.012f, 0.08f);
-    s.samples[i] = (hiss(n) * 0.9f + roar(n) * 1.6f * flutter + thrum) * level;
+    const float p = kTwoPi * 60 * t;
+    const float thrum = (std::sin(p) + 0.5f * std::sin(2 * p) + 0.25f * std::sin(3 * p)) * 0.45f;
+    const float level = env_ad(t, 0.0015f, 0.045f);
+    s.samples[i] = (hiss(n) * 0.9f + roar(n) * 1.6f + thrum) * level;
   }
   soften(s, 4200);
-  finish(s, 2, 10);
+  finish(s, 1, 20);
   return s;
 }
 
