@@ -100,7 +100,7 @@ inline constexpr std::array kSounds = {
     SoundInfo{"player_mines_and_destroys_block", false, 0.35},
     SoundInfo{"jetpack_boosters_running", false, 0.25},
     SoundInfo{"player_buy_something_at_shop", false, 0.5},
-    SoundInfo{"player_goes_home", false, 0.6},
+    SoundInfo{"player_goes_home", false, 0.45},
     SoundInfo{"player_uses_tnt_special", false, 1.2},
     SoundInfo{"menu_selection_made", false, 0.15},
     SoundInfo{"sound_background_default", true, 64.0},

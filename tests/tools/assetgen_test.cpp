@@ -278,6 +278,27 @@ TEST_F(AssetgenTest, BlocksFillTheirCellAndOverlaysAreMostlyClear) {
   EXPECT_LT(covered_nearly, 2500 / 2);
 }
 
+// The game starts these again on every frame (60 a second) at the given own
+// volume while the robot flies or recharges, and the mixer lets the copies
+// overlap.
+struct Layered {
+  std::string_view name;
+  double volume;
+};
+constexpr Layered kLayered[] = {{"jetpack_boosters_running", 0.2}, {"player_goes_home", 0.5}};
+
+bool restarted_every_frame(std::string_view name) {
+  for (const Layered& l : kLayered)
+    if (l.name == name) return true;
+  return false;
+}
+
+int peak_of(const std::vector<std::int16_t>& samples) {
+  int peak = 0;
+  for (const std::int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  return peak;
+}
+
 TEST_F(AssetgenTest, EveryCatalogSoundLoadsWithItsLengthAndAGentlePeak) {
   for (const engine::SoundInfo& s : assets::kSounds) {
     const std::string path = kAssets + "/sounds/" + std::string(s.name) + ".wav";
@@ -288,16 +309,39 @@ TEST_F(AssetgenTest, EveryCatalogSoundLoadsWithItsLengthAndAGentlePeak) {
     EXPECT_EQ(w.spec.freq, s.music ? 22050 : 44100) << s.name;
     const double seconds = static_cast<double>(w.samples.size()) / w.spec.channels / w.spec.freq;
     EXPECT_NEAR(seconds, s.seconds, 0.001) << s.name << ": catalog length is stale";
-    int peak = 0;
-    for (const std::int16_t v : w.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
-    const double peak_db = 20 * std::log10(peak / 32767.0);
-    EXPECT_LT(peak_db, -2.5) << s.name << " is too loud";
-    EXPECT_GT(peak_db, -6.0) << s.name << " is too quiet";
+    if (!restarted_every_frame(s.name)) {
+      // the layered ones are levelled for their sum, in the test below
+      const double peak_db = 20 * std::log10(peak_of(w.samples) / 32767.0);
+      EXPECT_LT(peak_db, -2.5) << s.name << " is too loud";
+      EXPECT_GT(peak_db, -6.0) << s.name << " is too quiet";
+    }
     if (!s.music) {
       // effects start and stop at silence, so they do not click
       EXPECT_LT(std::abs(static_cast<int>(w.samples.front())), 200) << s.name;
       EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 200) << s.name;
     }
+  }
+}
+
+TEST_F(AssetgenTest, SoundsRestartedEveryFrameAddUpWithoutClipping) {
+  for (const Layered& l : kLayered) {
+    const std::string path = kAssets + "/sounds/" + std::string(l.name) + ".wav";
+    const Wav w = load_wav(SDL_RWFromFile(path.c_str(), "rb"));
+    ASSERT_TRUE(w.ok) << l.name << ": " << SDL_GetError();
+    ASSERT_EQ(w.spec.channels, 1);
+    // two seconds of copies started every 1/60 s, summed as the mixer does
+    const std::size_t length = static_cast<std::size_t>(w.spec.freq) * 2;
+    std::vector<double> sum(length, 0.0);
+    for (int k = 0; k < 120; ++k) {
+      const auto start = static_cast<std::size_t>(k) * static_cast<std::size_t>(w.spec.freq) / 60;
+      for (std::size_t i = 0; i < w.samples.size() && start + i < length; ++i)
+        sum[start + i] += w.samples[i] / 32768.0 * l.volume;
+    }
+    double peak = 0;
+    for (const double v : sum) peak = std::max(peak, std::abs(v));
+    const double peak_db = 20 * std::log10(peak);
+    EXPECT_LT(peak_db, -1.0) << l.name << " clips when layered";
+    EXPECT_GT(peak_db, -12.0) << l.name << " is lost when layered";
   }
 }
 

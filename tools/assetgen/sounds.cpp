@@ -131,20 +131,37 @@ Sound buy() {
   return s;
 }
 
-// Recharging at home: a soft hum that rises an octave and a half and swells.
+// Recharging at home: a soft hum that climbs a chord. The home starts it
+// again on every frame while it recharges, and the copies overlap, so it is
+// built of partials on multiples of 60 Hz (copies a frame apart meet in step
+// and add up to one steady, shimmering chord) and it is kept short, since
+// every copy holds a mixer channel while it sounds.
 Sound goes_home() {
-  Sound s = mono(0.6);
-  float phase = 0;
+  Sound s = mono(0.45);
+  // (multiple of 60 Hz, entry time, level): a B major chord rising from B3
+  constexpr std::array<std::array<float, 3>, 6> kPartials = {{
+      {4, 0.0f, 1.0f},
+      {6, 0.05f, 0.7f},
+      {8, 0.10f, 0.55f},
+      {10, 0.15f, 0.4f},
+      {12, 0.20f, 0.3f},
+      {16, 0.25f, 0.2f},
+  }};
   for (std::size_t i = 0; i < s.samples.size(); ++i) {
     const float t = time_of(i);
-    const float k = t / 0.6f;
-    const float f = 220 * std::pow(2.f, 1.5f * k * k) * (1 + 0.006f * std::sin(kTwoPi * 6 * t));
-    phase += kTwoPi * f / kRate;
-    const float tone = std::sin(phase) + 0.35f * std::sin(2 * phase) + 0.12f * std::sin(3 * phase);
-    const float shimmer = 0.18f * std::sin(phase * 4.02f) * k;
-    s.samples[i] = (tone + shimmer) * env_swell(t, 0.6f, 0.12f, 0.2f);
+    float v = 0;
+    for (const auto& [multiple, entry, level] : kPartials) {
+      const float local = t - entry;
+      if (local < 0) continue;
+      // each partial swells in and fades, so the climb is heard as a rise
+      const float env = std::min(1.f, local / 0.02f) * std::exp(-local / 0.06f);
+      v += level * env * std::sin(kTwoPi * 60 * multiple * t);
+    }
+    s.samples[i] = v;
   }
-  finish(s, 2, 20);
+  // Layered every frame at half the sound volume, the copies add up to about
+  // five times one copy's peak; this level puts that steady chord near -3 dBFS.
+  finish(s, 2, 30, -17);
   return s;
 }
 
