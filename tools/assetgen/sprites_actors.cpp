@@ -31,7 +31,7 @@ Image arrow(bool left, int w, int h) {
   if (left)
     for (Point& p : pts) p.x = static_cast<float>(w) - p.x;
   fill(
-      shape, [&](float x, float y) { return sd_polygon(x, y, pts) + 0.0f; },
+      shape, [&](float x, float y) { return sd_polygon(x, y, pts); },
       [&](float, float y, float d) {
         Color c = mix(rgb(0xfff3b0), kAccent, std::clamp((y - 5) / 30, 0.f, 1.f));
         if (d > -2) c = mix(c, kAccentDark, 0.55f);

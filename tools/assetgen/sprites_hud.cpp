@@ -83,7 +83,6 @@ Image make_day(int, int w, int h) {
       });
   outline(sun, rgb(0x6a3a08, 0.8f));
   img.draw(sun, 0, 0);
-  (void)h;
   return img;
 }
 
@@ -110,7 +109,6 @@ Image make_night(int, int w, int h) {
                           sd_capsule(x, y, p.x, p.y - 1.8f, p.x, p.y + 1.8f, 0.5f));
         },
         rgb(0xfff8c0));
-  (void)h;
   return img;
 }
 

@@ -256,7 +256,6 @@ Image make_indicator(int, int w, int h) {
   fill(
       img, [=](float x, float y) { return sd_circle(x, y, c - 1.4f, c - 1.4f, 1.1f); },
       rgb(0xffffff, 0.9f));
-  (void)h;
   return img;
 }
 

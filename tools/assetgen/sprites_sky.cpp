@@ -107,19 +107,17 @@ Image make_cloud(int frame, int w, int h) {
         {10 + r * 0.6f + t * (fw - 20 - r * 1.2f), fh - 8 - r * rng.uniform(0.7f, 1.2f), r});
   }
   const auto sdf = [&](float x, float y) {
-    float d = y - (fh - 6);  // flat base
-    d = std::max(d, -1e9f);
+    const float d = y - (fh - 6);  // flat base
     float shape = 1e9f;
     for (const Puff& p : puffs) shape = std::min(shape, sd_circle(x, y, p.x, p.y, p.r));
     shape = std::min(shape, sd_round_rect(x, y, 12, fh - 20, fw - 12, fh - 6, 7));
     return std::max(shape, d);
   };
-  fill(img, sdf, [&](float x, float y, float d) {
+  fill(img, sdf, [&](float, float y, float d) {
     const float t = std::clamp((y - 6) / (fh - 12), 0.f, 1.f);
     Color c = mix(rgb(0xffffff), rgb(0xc4d4e8), t * t);
     // a lit rim along the top of each puff
     if (d > -2.5f && y < fh - 16) c = mix(c, rgb(0xffffff), 0.6f);
-    (void)x;
     return c.with_alpha(0.96f);
   });
   return img;
