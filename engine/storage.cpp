@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,6 +28,15 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
   return s;
 }
+
+// Look-ups by string_view without building a std::string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept {
+    return std::hash<std::string_view>{}(s);
+  }
+};
+using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -71,7 +80,7 @@ class IniData {
   struct Section {
     std::string name;
     std::vector<std::pair<std::string, std::string>> entries;
-    std::map<std::string, std::size_t, std::less<>> index;
+    NameIndex index;
 
     void put(std::string_view key, std::string_view value) {
       if (const auto it = index.find(key); it != index.end()) {
@@ -180,7 +189,7 @@ class IniData {
   }
 
   std::vector<Section> sections_;
-  std::map<std::string, std::size_t, std::less<>> index_;
+  NameIndex index_;
 };
 
 // ---------------------------------------------------------------- IniFile
@@ -268,7 +277,11 @@ std::optional<std::string> slurp(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) return std::nullopt;
   return bytes;
 }
