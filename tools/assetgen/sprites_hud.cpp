@@ -112,16 +112,20 @@ Image make_night(int, int w, int h) {
   return img;
 }
 
+// The on-screen menu button lies over the HUD's "Menu" label, so it is only a
+// lit rim with a faint glass fill: the label stays readable through it.
 Image make_sp_menu(int, int w, int h) {
   Image img(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  panel(img, 0, 0, fw, fh, 3, rgb(0x3a4a66, 0.9f), rgb(0x1a2232, 0.9f), rgb(0x000000, 0.9f));
-  for (int i = 0; i < 3; ++i) {
-    const float y = 4.5f + static_cast<float>(i) * 3.5f;
-    fill(
-        img, [=](float x, float py) { return sd_capsule(x, py, 4.5f, y, fw - 4.5f, y, 0.9f); },
-        rgb(0xf4f0e4));
-  }
+  fill(
+      img, [=](float x, float y) { return sd_round_rect(x, y, 1, 1, fw - 1, fh - 1, 4); },
+      rgb(0xfff4d0, 0.14f));
+  fill(
+      img,
+      [=](float x, float y) {
+        return std::fabs(sd_round_rect(x, y, 1, 1, fw - 1, fh - 1, 4)) - 0.6f;
+      },
+      rgb(0xffe9a8, 0.85f));
   return img;
 }
 
