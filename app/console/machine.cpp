@@ -15,15 +15,6 @@ namespace {
 
 [[noreturn]] void fault(std::string message) { throw RunFault{std::move(message)}; }
 
-std::string quote(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '\'';
-  out += s;
-  out += '\'';
-  return out;
-}
-
 double need_number(const Value& v, std::string_view what) {
   const auto n = v.number();
   if (!n) fault(std::string(what) + " needs a number, not " + quote(show(v)));

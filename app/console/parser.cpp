@@ -74,15 +74,6 @@ struct Fault {
 
 [[noreturn]] void fail(std::string message) { throw Fault{std::move(message)}; }
 
-std::string quote(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '\'';
-  out += s;
-  out += '\'';
-  return out;
-}
-
 // ---------------------------------------------------------------- key codes
 
 // Names for the key codes the game tests, so that scripts may write `key tap

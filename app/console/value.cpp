@@ -109,4 +109,13 @@ bool compare(const Value& a, CompareOp op, const Value& b) {
   return holds(op, c < 0 ? -1 : c > 0 ? 1 : 0);
 }
 
+std::string quote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '\'';
+  out += s;
+  out += '\'';
+  return out;
+}
+
 }  // namespace console

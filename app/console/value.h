@@ -42,6 +42,9 @@ inline constexpr double kLargestWhole = 9007199254740992.0;
 // are (an empty text as ""), none as `none`.
 [[nodiscard]] std::string show(const Value& value);
 
+// How error messages show a text: in single quotes.
+[[nodiscard]] std::string quote(std::string_view text);
+
 enum class CompareOp { eq, ne, lt, le, gt, ge };
 inline constexpr double kCompareTolerance = 1e-6;
 
