@@ -73,12 +73,23 @@ struct Grid {
                  static_cast<std::size_t>(cx)];
   }
 
+  // A cell number for a coordinate already divided by the cell size. Far-off
+  // coordinates (a hand-edited save can hold 1e300) are held to a range that
+  // the cast to int and the differences of two cell numbers cannot overflow;
+  // such cells lie outside every scene anyway.
+  static int cell_number(double v) {
+    constexpr double kFar = 1 << 28;
+    if (!(v > -kFar)) return -(1 << 28);  // NaN too
+    if (v > kFar) return 1 << 28;
+    return static_cast<int>(v);
+  }
+
   // The cells a box covers (right and bottom edges excluded), unclamped.
   static void span(const Rect& r, int& x0, int& y0, int& x1, int& y1) {
-    x0 = static_cast<int>(std::floor(r.x / kCell));
-    y0 = static_cast<int>(std::floor(r.y / kCell));
-    x1 = static_cast<int>(std::ceil(r.right() / kCell)) - 1;
-    y1 = static_cast<int>(std::ceil(r.bottom() / kCell)) - 1;
+    x0 = cell_number(std::floor(r.x / kCell));
+    y0 = cell_number(std::floor(r.y / kCell));
+    x1 = cell_number(std::ceil(r.right() / kCell)) - 1;
+    y1 = cell_number(std::ceil(r.bottom() / kCell)) - 1;
   }
 
   // Calls f for every filed entity that may overlap r (with repeats when an
@@ -111,8 +122,8 @@ struct Grid {
   template <class F>
   bool visit_point(double px, double py, F&& f) {
     if (std::isfinite(px) && std::isfinite(py)) {
-      const int cx = static_cast<int>(std::floor(px / kCell));
-      const int cy = static_cast<int>(std::floor(py / kCell));
+      const int cx = cell_number(std::floor(px / kCell));
+      const int cy = cell_number(std::floor(py / kCell));
       if (cx >= 0 && cy >= 0 && cx < cols && cy < rows) {
         for (Entity* e : cell(cx, cy)) {
           if (f(e)) return true;

@@ -1041,3 +1041,24 @@ TEST_F(WorldTest, PointerRulesRunForTheEntityUnderThePointerInWorldCoordinates) 
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// Positions far outside any scene (an edited save file) are filed safely and
+// come back into the grid when the entity returns.
+TEST_F(WorldTest, FarOffPositionsAreFiledWithoutOverflow) {
+  start();
+  Entity& far = make(K::block, 0, 0);
+  for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+           {1e300, 1e300}, {-1e300, 5}, {5, -1e300}, {3e9, -3e9}}) {
+    far.set_position(x, y);
+    EXPECT_EQ(w().at_point(25, 25), nullptr) << x << ", " << y;
+    EXPECT_EQ(w().count(K::block), 1);
+  }
+  far.set_position(100, 100);
+  EXPECT_EQ(w().at_point(125, 125), &far);
+}
+
+}  // namespace
+}  // namespace engine_test
