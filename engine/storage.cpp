@@ -194,6 +194,14 @@ class IniData {
 
 // ---------------------------------------------------------------- IniFile
 
+std::optional<std::string> ini_lookup(std::string_view text, std::string_view section,
+                                      std::string_view key) {
+  const IniData data = IniData::parse(text);
+  const std::string* value = data.find(section, key);
+  if (value == nullptr) return std::nullopt;
+  return *value;
+}
+
 IniFile::IniFile(IniStore* store, std::string name, std::shared_ptr<IniData> data, bool existed)
     : store_(store),
       name_(std::move(name)),

@@ -10,10 +10,8 @@
 
 namespace console {
 
-// The value of the key in the section of an INI text, read as the game's
-// store reads it: "[section]" and "key=value" lines with names and values
-// trimmed of spaces, tabs and CRs, comments after ";" or "#", a key split at
-// its first "=", the later of two equal keys winning, names case-sensitive.
+// The value of the key in the section of an INI text, read by the game's own
+// parser (engine::ini_lookup), so the console sees exactly what the game reads.
 [[nodiscard]] std::optional<std::string> ini_value(std::string_view text, std::string_view section,
                                                    std::string_view key);
 
