@@ -17,9 +17,13 @@ status=0
 for target in ini_fuzz loadgame_fuzz script_fuzz; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
-  echo "== $target for ${seconds}s"
-  if ! build-fuzz/$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -artifact_prefix=build-fuzz/artifacts/$target- "$corpus" tests/data/saves; then
+  log=build-fuzz/$target.log
+  echo "== $target for ${seconds}s (log: $log)"
+  if build-fuzz/$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+      -artifact_prefix=build-fuzz/artifacts/$target- "$corpus" tests/data/saves >"$log" 2>&1; then
+    tail -n 1 "$log"
+  else
+    tail -n 40 "$log"
     status=1
   fi
 done
