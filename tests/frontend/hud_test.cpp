@@ -211,6 +211,26 @@ TEST_F(Hud, HealthAndEnergyTextsShowTheRawValuesAndBarsNeedAWholeLevel) {
   EXPECT_GT(rects_at(62, 308), 0);  // the depth bar is always there
 }
 
+// The depth bar fills with y / 15000: empty at the top of the world, full at
+// its bottom and below. One pixel of the 81-pixel bar is about 185 pixels of
+// depth, so the robot's move within the frame is well inside the tolerance.
+TEST_F(Hud, DepthBarFillsWithTheRobotsDepthAndStopsFull) {
+  struct Case {
+    double y;
+    double right;  // where the green fill ends, from the view's left
+  };
+  constexpr Case kCases[] = {
+      {0, 62}, {5000, 62 + 27}, {7500, 62 + 40.5}, {15000, 143}, {30000, 143}};
+  for (const auto& c : kCases) {
+    robot().set_position(600, c.y);
+    s().hoverMax = c.y;  // a placement, not a fall
+    s().standHeight = c.y;
+    frames();
+    // An empty bar draws no fill at all.
+    EXPECT_NEAR(fill_right(62, 308).value_or(62), c.right, 0.5) << "robot y " << c.y;
+  }
+}
+
 TEST_F(Hud, BlockNoticeShowsThirtyFramesRightAligned) {
   s().newDestroyedType = Kind::dirt_entry;
   frames();
