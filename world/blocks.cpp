@@ -111,7 +111,13 @@ void draw_block(World& w, Entity& block) {
   }
 }
 
-void create_with_hp(World&, Entity& block) { block.hp = row_of(block).start_hp; }
+// An ore sets its hit points and leaves the recorded maximum alone, so one made
+// from a deeper dirt keeps that dirt's. A block created as an ore (the surface
+// coal the scene places) has none recorded yet and records its own.
+void create_with_hp(World&, Entity& block) {
+  block.hp = row_of(block).start_hp;
+  if (block.hp_max == 0) block.hp_max = block.hp;
+}
 
 void create_dirt_entry(World&, Entity& block) {
   block.hp = row_of(block).start_hp;

@@ -364,6 +364,30 @@ TEST_F(Surface, EverythingIsFoggedButTheSurfaceCoalAndTheTopBorderStones) {
   }
 }
 
+TEST_F(Surface, ASurfaceCoalCracksFromHalfItsOwnHitPoints) {
+  // The scene places the two surface coals directly: each records its own 7
+  // hit points, so `half` shows from 4 down (c = 4) and `nearly` from 1.
+  struct Case {
+    double hp;
+    int half;
+    int nearly;
+  };
+  const Case cases[] = {{7, 0, 0}, {5, 0, 0}, {4, 1, 0}, {2, 1, 0}, {1, 1, 1}};
+  for (double x : {550.0, 650.0}) {
+    engine::Entity* coal = at(x + 25, 175);
+    ASSERT_NE(coal, nullptr) << x;
+    ASSERT_EQ(core::kind_of(coal->kind()), Kind::coal) << x;
+    EXPECT_EQ(coal->hp, 7) << x;
+    EXPECT_EQ(coal->hp_max, 7) << x;
+    for (const Case& c : cases) {
+      coal->hp = c.hp;
+      frames(1);
+      EXPECT_EQ(sprites_drawn("half", x, 150), c.half) << x << " at hp " << c.hp;
+      EXPECT_EQ(sprites_drawn("nearly", x, 150), c.nearly) << x << " at hp " << c.hp;
+    }
+  }
+}
+
 TEST_F(Surface, BorderStonesShowOnlyWhileTheRobotIsAboveRow175) {
   // Dig down one cell: the robot rests at y 200.
   clear(950, 200);
