@@ -46,9 +46,9 @@ constexpr double depth_damage_at(double y) {
   return 0;
 }
 
-// The build level divides and adds to damage. A save that holds a level of 0
-// or below (hand-edited) would make depth damage infinite or heal the robot;
-// such a level counts as 1 here. The stored value is left as it is.
+// The build level divides depth damage and adds to fall damage. A save that
+// holds a level of 0 or below (hand-edited) would make depth damage infinite
+// or let a fall heal the robot; such a level counts as 1 here. The stored value is left as it is.
 double damage_level(const core::GameState& s) {
   const double level = s.build_level();
   return level > 0 ? level : 1;
@@ -79,7 +79,7 @@ void fall_damage(engine::World& w, engine::Entity& robot) {
   if (s.hoverMax > 0 && s.standHeight > 0 &&
       s.standHeight - s.hoverMax > kFallAllowed + kTolerance) {
     s.player_health -=
-        (s.standHeight - s.hoverMax) * kFallPerPixel + s.build_level() * kFallPerBuildLevel;
+        (s.standHeight - s.hoverMax) * kFallPerPixel + damage_level(s) * kFallPerBuildLevel;
     s.hoverMax = robot.y();
     s.standHeight = robot.y();
   }

@@ -96,6 +96,9 @@ TEST_F(HazardsTest, FallDamageWhenComingToRestFarBelowTheReference) {
       {0, 2, 150, 1000, 1, 0, 150, -7},
       {0, 0, 0, 1000, 1, 0, 0, 1000},    // no reference: no damage
       {0, 0, 150, 100, 1, 0, 150, 100},  // above the reference
+      // A level of 0 or below (a hand-edited save) counts as 1: a fall never heals.
+      {0, 0, 150, 500, 0, 13.75, 500, 500},
+      {0, 0, 150, 500, -20, 13.75, 500, 500},
   };
   engine::Entity& r = robot();
   for (const Case& c : cases) {
