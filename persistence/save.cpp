@@ -45,6 +45,11 @@ engine::Entity* other_at(engine::World& w, const engine::Entity& robot, double x
   return best;
 }
 
+[[nodiscard]] bool is_build_level(const Slot& slot) {
+  return slot.where == Slot::Where::shop && slot.table == Slot::Table::robot && slot.row == 0 &&
+         slot.column == 2;
+}
+
 void set_slot(core::GameState& s, engine::Entity* robot, const Slot& slot, double value) {
   switch (slot.where) {
     case Slot::Where::field:
@@ -146,6 +151,10 @@ void loadGame(engine::World& w, engine::Entity& robot) {
                           : k.slot.where == Slot::Where::robot_y ? w.scene().height
                                                                  : 0;
     if (extent > 0 && !(value >= 0 && value <= extent)) value = k.def;
+    // The health cap is 100 times the build level rounded up, so a level of 0
+    // or below (never written by the game) would cap the health at 0 and the
+    // robot would die in its first frame, deleting the save. It reads as unreadable.
+    if (is_build_level(k.slot) && !(value > 0)) value = k.def;
     set_slot(s, &robot, k.slot, value);
     if (k.slot.where != Slot::Where::robot_y) continue;
     // The robot's cell was saved under the robot's own tag, so the block

@@ -98,6 +98,13 @@ const std::map<std::string, Check>& expectations() {
          EXPECT_EQ(s.energy_level(), 0);
          EXPECT_EQ(s.player_shop_special[4].level, 100);
        }},
+      {"build_level_not_positive.ini",
+       [](BadSavesTest&, core::GameState& s, engine::Entity&) {
+         // A level at or below 0 would cap the health at 0 and kill the robot.
+         EXPECT_EQ(s.build_level(), 1);
+         EXPECT_EQ(s.player_health, 80);
+         EXPECT_EQ(s.energy_level(), 2);
+       }},
       {"huge_values.ini",
        [](BadSavesTest&, core::GameState& s, engine::Entity&) {
          EXPECT_EQ(s.build_level(), 1.7976931348623157e308);
