@@ -80,10 +80,12 @@ TEST_F(UpgradeScreens, RobotScreenAtBuildLevelOneShowsAndTakes100) {
 TEST_F(UpgradeScreens, ShortOfMoneyTheRobotScreenSoundsAndTheMiningScreenStaysSilent) {
   open(Kind::shop_in_robot);
   s().player_money = 99;
+  s().soundVolume = 0.6;
   tap_key(key::insert);
   EXPECT_EQ(s().build_level(), 1);
   EXPECT_EQ(s().player_money, 99);
   EXPECT_EQ(audio().starts(kBuySound), 1);
+  EXPECT_DOUBLE_EQ(audio().volume(kBuySound), 0.6);  // 1 × the sound volume
   economy::destroyShop(w());
 
   open(Kind::shop_in_mining);
