@@ -62,6 +62,41 @@ TEST_F(Robot, ReenteringTheSceneKeepsOneSkyAndOneMusic) {
   EXPECT_EQ(audio().starts("sound_background_default"), 1) << "the music plays on";
 }
 
+// One frame of the robot's update derives the maxima from the levels first and
+// then clamps against them.
+TEST_F(Robot, EachUpdateDerivesTheMaximaThenClamps) {
+  struct Case {
+    const char* what;
+    double build, energy_level;
+    double health, energy, money;
+    double health_after, energy_after, money_after, health_max_after;
+  };
+  const Case cases[] = {
+      {"a new build level keeps health above the old maximum", 2, 1, 150, 50, 150, 150, 50, 150,
+       200},
+      {"a fractional level counts as the next one up", 2.5, 1, 290, 50, 150, 290, 50, 150, 300},
+      {"health over the maximum is cut", 1, 1, 180, 50, 150, 100, 50, 150, 100},
+      {"a sale over the cap leaves exactly 99999", 1, 1, 100, 50, 100500, 100, 50, 99999, 100},
+      {"energy pushed below 0 reads 0", 1, 1, 100, -0.3, 150, 100, 0, 150, 100},
+      {"energy over a raised maximum stays", 1, 3, 100, 250, 150, 100, 250, 150, 100},
+      {"energy over the maximum is cut", 1, 1, 100, 130, 150, 100, 100, 150, 100},
+  };
+  frames(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s().player_shop_robot[0].level = c.build;
+    s().player_shop_robot[1].level = c.energy_level;
+    s().player_health = c.health;
+    s().player_energy = c.energy;
+    s().player_money = c.money;
+    frames(1);
+    EXPECT_DOUBLE_EQ(s().player_health_max, c.health_max_after);
+    EXPECT_DOUBLE_EQ(s().player_health, c.health_after);
+    EXPECT_DOUBLE_EQ(s().player_energy, c.energy_after);
+    EXPECT_DOUBLE_EQ(s().player_money, c.money_after);
+  }
+}
+
 TEST_F(Robot, TheFirstPressForTheOtherSideTurnsTheNextSteps) {
   frames(1);
   key_tap(right);
@@ -133,6 +168,28 @@ TEST_F(Robot, FallsFasterByOnePoint23EachFrameUpTo21Point23) {
   for (double d : steps) most = std::max(most, d);
   EXPECT_NEAR(most, 21.23, 1e-9);
   EXPECT_EQ(robot().frame, player::kFrameLeftAir);
+}
+
+TEST_F(Robot, TurningInMidAirSendsTheFallSidewaysUntilTheLanding) {
+  // A wide pit, so nothing beside the robot stops the sideways speed.
+  for (double x = 850; x <= 1050; x += 50) dig_column(x, 200, 600);
+  frames(10);
+  const double v = robot().vspeed;  // what the turning frame starts from
+  ASSERT_GT(v, 5);
+  ASSERT_LT(v, 25) << "the snap could not bring it back";
+  key_tap(right);
+  EXPECT_EQ(s().lastDirection, 1);
+  EXPECT_NEAR(robot().hspeed, v, 1e-9) << "the speed is kept, now pointing right";
+  EXPECT_NEAR(robot().vspeed, 1.23, 1e-9) << "the fall starts again from 0";
+  EXPECT_NEAR(robot().x(), 950 + v, 1e-9);
+  EXPECT_EQ(robot().frame, player::kFrameRightAir);
+  frames(1);
+  EXPECT_NEAR(robot().x(), 950 + v, 1e-9) << "snapped back to its column, then moved again";
+  EXPECT_NEAR(robot().vspeed, 2.46, 1e-9);
+  frames(120);
+  EXPECT_EQ(robot().y(), 600) << "landed on the pit's floor";
+  EXPECT_EQ(robot().x(), 950);
+  EXPECT_EQ(robot().hspeed, 0);
 }
 
 TEST_F(Robot, LandsOnTheFloorOfAShaftWhoseFloorWasFrozen) {
@@ -335,20 +392,33 @@ TEST_F(Robot, AHintShowsThirtyFramesThenBlinks) {
 }
 
 TEST_F(Robot, AShownHintDrawsItsArrowAndText) {
-  robot().set_position(1100, 150);
-  frames(2);
-  EXPECT_EQ(sprites_drawn("arrow_left", 820, 135), 1);
-  int texts = 0;
-  for (const auto& cmd : w().draw_list().world) {
-    const auto* t = std::get_if<engine::TextCmd>(&cmd);
-    if (t == nullptr || t->text != "Turn around") continue;
-    ++texts;
-    EXPECT_EQ(t->x, 870);
-    EXPECT_EQ(t->y, 187);
-    EXPECT_EQ(t->color, engine::kWhite);
-    EXPECT_EQ(t->font, w().font("font_game_turn_around"));
+  struct Case {
+    double robot_x;
+    const char* sprite;
+    double hint_x, hint_y;
+    double text_x, text_y;
+  };
+  const Case cases[] = {
+      {1100, "arrow_left", 820, 135, 870, 187},
+      {150, "arrow_right", 235, 135, 275, 192},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    robot().set_position(c.robot_x, 150);
+    frames(2);
+    EXPECT_EQ(sprites_drawn(c.sprite, c.hint_x, c.hint_y), 1);
+    int texts = 0;
+    for (const auto& cmd : w().draw_list().world) {
+      const auto* t = std::get_if<engine::TextCmd>(&cmd);
+      if (t == nullptr || t->text != "Turn around") continue;
+      ++texts;
+      EXPECT_EQ(t->x, c.text_x);
+      EXPECT_EQ(t->y, c.text_y);
+      EXPECT_EQ(t->color, engine::kWhite);
+      EXPECT_EQ(t->font, w().font("font_game_turn_around"));
+    }
+    EXPECT_EQ(texts, 1);
   }
-  EXPECT_EQ(texts, 1);
 }
 
 }  // namespace
