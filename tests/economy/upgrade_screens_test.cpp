@@ -128,6 +128,52 @@ TEST_F(UpgradeScreens, TopLevelShowsInfiniteThenMaxedOutUntilAnotherKey) {
   EXPECT_EQ(drawn("Upgrade Cost: 100"), 1);
 }
 
+// Every text of a screen is centred on its place relative to the screen, in
+// the HUD font and white. An item whose purchased flag is 0 shows "PURCHASE"
+// instead of "UPGRADE" and no cost line, yet sells its next level all the same.
+TEST_F(UpgradeScreens, TextsStandCentredAtTheirPlacesAndTheFlagOnlyChangesTheWords) {
+  const engine::Entity& screen = open(Kind::shop_in_robot);
+  struct Case {
+    std::string_view text;
+    double dx, dy;  // from the screen's position
+  };
+  auto expect_at = [&](const Case& c) {
+    SCOPED_TRACE(std::string(c.text));
+    const engine::TextCmd* t = text_cmd(c.text);
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(t->x, screen.x() + c.dx);
+    EXPECT_DOUBLE_EQ(t->y, screen.y() + c.dy);
+    EXPECT_EQ(t->align, engine::Align::center);
+    EXPECT_EQ(t->color, engine::kWhite);
+    EXPECT_EQ(t->font, w().font("font_game_hud"));
+  };
+  constexpr Case kUpgradeForm[] = {{"Build Upgrade", 125, 70},
+                                   {"UPGRADE", 129, 220},
+                                   {"Upgrade Cost: 100", 129, 230},
+                                   {"Level: 1", 128, 180}};
+  for (const Case& c : kUpgradeForm) expect_at(c);
+
+  s().maxedOut = 1;
+  frames();
+  expect_at({"MAXED OUT!", 125, 230});
+  EXPECT_EQ(drawn("Upgrade Cost: 100"), 0);
+
+  // Not purchased: neither the cost nor "MAXED OUT!" is shown, whatever maxedOut says.
+  s().player_shop_robot[0].owned = 0;
+  frames();
+  expect_at({"PURCHASE", 129, 220});
+  expect_at({"Level: 1", 128, 180});
+  EXPECT_EQ(drawn("UPGRADE"), 0);
+  EXPECT_EQ(drawn("MAXED OUT!"), 0);
+  s().maxedOut = 0;
+  frames();
+  EXPECT_EQ(drawn("Upgrade Cost: 100"), 0);
+  s().player_money = 100;
+  tap_key(key::insert);
+  EXPECT_EQ(s().build_level(), 2);
+  EXPECT_EQ(s().player_money, 0);
+}
+
 TEST_F(UpgradeScreens, NextAndPreviousWrapAroundTheThreeItems) {
   open(Kind::shop_in_mining);
   EXPECT_EQ(drawn("Lighting Upgrade"), 1);
