@@ -97,8 +97,14 @@ TEST_F(Camera, DeepDownOnlyABandAroundTheViewRuns) {
 TEST_F(Camera, AlwaysActiveKindsRunWhereverTheyAre) {
   w().create(Kind::cloud, 100, 20);
   w().create(Kind::clouds_generator, 0, 0);
+  w().create(Kind::tnt, 600, 14000);
+  w().create(Kind::shop_specials_toolbar, 600, 100);
+  w().create(Kind::dirt_entry, 600, 14000);  // not exempt, for contrast
   robot_at(600, 8000);
   frames(8);
+  EXPECT_EQ(w().count(Kind::tnt), 1);
+  EXPECT_EQ(w().count(Kind::shop_specials_toolbar), 1);
+  EXPECT_EQ(w().count_frozen(Kind::dirt_entry), 1);
   EXPECT_EQ(w().count(Kind::bedrock), 25);
   EXPECT_EQ(w().count(Kind::top_day), 1);
   EXPECT_EQ(w().count(Kind::shop), 1);
@@ -107,6 +113,16 @@ TEST_F(Camera, AlwaysActiveKindsRunWhereverTheyAre) {
   EXPECT_EQ(w().count(Kind::cloud), 1);
   EXPECT_EQ(w().count_frozen(Kind::clouds_generator), 1) << "the generator is not exempt";
   EXPECT_EQ(w().count(Kind::player), 1);
+}
+
+TEST_F(Camera, AnEntityMadeBetweenPassesRunsUntilTheNextPassJudgesIt) {
+  frames(8);  // the first pass: the next comes 90 frames on
+  // Far below the window, made after the pass.
+  w().create(Kind::dirt_entry, 600, 10000);
+  frames(89);
+  EXPECT_NE(at(625, 10025), nullptr) << "still running before the next pass";
+  frames(1);
+  EXPECT_EQ(at(625, 10025), nullptr) << "frozen by the pass";
 }
 
 TEST_F(Camera, AsTheRobotGoesDownPassesWakeTheRowsAhead) {
