@@ -158,6 +158,8 @@ TEST_F(Hud, TextsStandAtTheirOffsetsFromTheMovedView) {
   s().standHeight = 5000;
   s().player_money = 2500;
   s().player_cargo_coal = 3;
+  s().player_health = 90;
+  s().player_energy = 80;
   frames(2);
   ASSERT_GT(w().view().top, 0);
   struct Case {
@@ -177,6 +179,9 @@ TEST_F(Hud, TextsStandAtTheirOffsetsFromTheMovedView) {
       {frontend::depth_text(robot().y()), 84, 310, "font_game_hud", engine::kWhite},
       {"Menu", 394, 10, "font_game_hud_small", engine::kBlack},
       {"Shoot", 393, 307, "font_game_hud_small", engine::kBlack},
+      {"S", 288, 42, "font_game_hud_small", engine::kBlack},
+      {"90%", 84, 8, "font_game_hud", engine::kWhite},
+      {"80%", 84, 40, "font_game_hud", engine::kWhite},
   };
   for (const auto& c : kCases) {
     const engine::TextCmd* t = text_cmd(c.text);
@@ -188,6 +193,67 @@ TEST_F(Hud, TextsStandAtTheirOffsetsFromTheMovedView) {
     EXPECT_EQ(t->color, c.color) << c.text;
     EXPECT_EQ(t->align, engine::Align::left) << c.text;
   }
+}
+
+// The sprites of the layout, and the toolbar's icons with their counts over
+// them, stand at their offsets from the moved view, unscaled.
+TEST_F(Hud, SpritesAndToolbarIconsStandAtTheirOffsetsFromTheView) {
+  robot().set_position(600, 5000);
+  s().hoverMax = 5000;
+  s().standHeight = 5000;
+  // Each special held a different number of times, so that each count is its own text.
+  for (std::size_t row = 0; row < 5; ++row) {
+    s().player_shop_special[row].level = static_cast<double>(row + 1);
+  }
+  static_cast<void>(w().create(Kind::shop_specials_toolbar, 0, 0));
+  frames(2);
+  ASSERT_GT(w().view().top, 0);
+  struct Case {
+    std::string_view sprite;
+    double vx, vy;
+    std::string_view count;  // drawn over the icon; empty for the layout's sprites
+  };
+  // The sky clock sets `day`; the indicator that goes with it stands at (7, 280).
+  const bool day = engine::nearly(s().day, 1);
+  const Case kCases[] = {
+      {"hud", 0, 0, ""},
+      {"controls_fire", 387, 300, ""},
+      {day ? "day_indicator" : "night_indicator", 7, 280, ""},
+      {"special_toolbar_1", 2, 130, "1"},
+      {"special_toolbar_2", 2, 80, "2"},
+      {"special_toolbar_3", 397, 80, "3"},
+      {"special_toolbar_4", 397, 130, "4"},
+      {"special_toolbar_5", 229, 224, "5"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.sprite));
+    const int id = w().sprite(c.sprite);
+    const engine::SpriteCmd* found = nullptr;
+    for (const auto& cmd : w().draw_list().world) {
+      const auto* sc = std::get_if<engine::SpriteCmd>(&cmd);
+      if (sc && sc->sprite == id) found = sc;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_DOUBLE_EQ(found->x - w().view().left, c.vx);
+    EXPECT_DOUBLE_EQ(found->y - w().view().top, c.vy);
+    EXPECT_DOUBLE_EQ(found->xscale, 1);
+    EXPECT_DOUBLE_EQ(found->yscale, 1);
+    if (c.count.empty()) continue;
+    const engine::TextCmd* t = text_cmd(c.count);
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(at_view(*t).x, c.vx);
+    EXPECT_DOUBLE_EQ(at_view(*t).y, c.vy);
+    EXPECT_EQ(t->font, w().font("font_game_hud_small"));
+    EXPECT_EQ(t->color, engine::kBlack);
+  }
+  EXPECT_EQ(sprite_drawn(day ? "night_indicator" : "day_indicator"), 0);
+
+  for (auto& row : s().player_shop_special) row.level = 0;
+  frames();
+  const engine::TextCmd* none = text_cmd("No Specials");
+  ASSERT_NE(none, nullptr);
+  EXPECT_DOUBLE_EQ(at_view(*none).x, 170);
+  EXPECT_DOUBLE_EQ(at_view(*none).y, 25);
 }
 
 TEST_F(Hud, HealthAndEnergyTextsShowTheRawValuesAndBarsNeedAWholeLevel) {
