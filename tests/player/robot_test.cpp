@@ -314,6 +314,32 @@ TEST_F(Robot, LettingGoCostsOrGivesEnergyByBuildLevelAndDropsAtOnce) {
   }
 }
 
+TEST_F(Robot, LettingGoDropsToTheFirstEntityBelowAtMost1000) {
+  struct Case {
+    const char* what;
+    double floor;  // top edge of the first block under the shaft
+    bool frozen;   // by the first pass, with the view on the surface (window ends at y 930)
+    double y_after;
+  };
+  const Case cases[] = {
+      {"an active floor", 900, false, 850},
+      {"a frozen floor within 1000 px", 1450, true, 1400},
+      {"the floor farther than 1000 px", 1600, true, 1450},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w().enter_scene("room_default");
+    dig_column(800, 200, c.floor - 50);
+    frames(8);
+    ASSERT_EQ(at(825, c.floor + 25) == nullptr, c.frozen);
+    robot().set_position(800, 450);
+    robot().vspeed = 0;
+    player::release_jetpack(w(), robot());
+    EXPECT_EQ(robot().y(), c.y_after);
+    EXPECT_EQ(s().hoverMax, 450) << "the fall is measured from the release";
+  }
+}
+
 TEST_F(Robot, IsPushedBackFromTheBorderColumns) {
   struct Case {
     double x;
