@@ -109,6 +109,25 @@ struct RestoreGuard {
   RestoreGuard& operator=(const RestoreGuard&) = delete;
 };
 
+// The centre of the cell that a one-cell-wide box starting at v covers: the
+// centres lie at 25 + 50k and the box's far edge is open, so there is one.
+double covered_centre(double v) { return 25 + 50 * std::ceil((v - 25) / 50); }
+
+// A robot saved off the grid (in mid-fall, or flying just above the ground)
+// has its tag in the cell whose centre its box covered, which is not the cell
+// of its position point. That cell was empty at the save, yet its block came
+// back on resume and would hold the robot inside it with the shaft below
+// sealed; it is cleared as the robot's own cell is.
+void clear_off_grid_cell(engine::World& w, const engine::IniFile& file, engine::Entity& robot) {
+  const double cx = covered_centre(robot.x());
+  const double cy = covered_centre(robot.y());
+  const bool on_grid =
+      std::floor(robot.x() / 50) * 50 + 25 == cx && std::floor(robot.y() / 50) * 50 + 25 == cy;
+  if (on_grid || !robot.box().contains(cx, cy)) return;
+  if (file.read_text(kBlocks, cell_key(cx, cy), "false") != save_tag(w, robot.kind())) return;
+  if (engine::Entity* e = other_at(w, robot, cx, cy)) w.destroy(*e);
+}
+
 }  // namespace
 
 std::string cell_key(double x, double y) {
@@ -167,6 +186,7 @@ void loadGame(engine::World& w, engine::Entity& robot) {
         w.destroy(*e);
       }
     }
+    clear_off_grid_cell(w, file, robot);
   }
   (void)file.close();
 }
