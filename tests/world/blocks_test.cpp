@@ -181,6 +181,30 @@ TEST_F(Blocks, DirtShowsItsCracksAndBreaksOnTheThirdTap) {
   EXPECT_EQ(audio().starts("player_mines_and_destroys_block") > 0, true);
 }
 
+TEST_F(Blocks, OnItsLastHitPointOnlyTheEntryDirtKeepsHalfShowing) {
+  // Plain dirt draws its base again before `nearly`, hiding `half`; the entry
+  // dirt draws `nearly` straight over `half`.
+  struct Case {
+    Kind kind;
+    double hp;
+    int bases, half, nearly;
+  };
+  const Case cases[] = {
+      {Kind::dirt, 2, 1, 1, 0},       {Kind::dirt, 1, 2, 1, 1},   {Kind::dirt_entry, 2, 1, 1, 0},
+      {Kind::dirt_entry, 1, 1, 1, 1}, {Kind::copper, 5, 1, 1, 0}, {Kind::copper, 1, 2, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(core::name_of(c.kind)) + " at hp " + std::to_string(c.hp));
+    engine::Entity& b = put_exactly(c.kind, kX + 50, kY);
+    b.hp = c.hp;
+    frames(1);
+    const std::string_view base = world::block_kind(c.kind)->sprite;
+    EXPECT_EQ(sprites_drawn(base, kX + 50, kY), c.bases);
+    EXPECT_EQ(sprites_drawn("half", kX + 50, kY), c.half);
+    EXPECT_EQ(sprites_drawn("nearly", kX + 50, kY), c.nearly);
+  }
+}
+
 TEST_F(Blocks, AStrongPickaxeBreaksOnTheFirstTap) {
   s().player_shop_mining[2].level = 3;
   frames(1);
