@@ -70,6 +70,14 @@ TEST_F(Drawing, HomePromptGoesUnderTheSpriteAndTheSpriteShowsTheLevel) {
   const long prompt = text_index("Click Home to Upgrade");
   ASSERT_GE(prompt, 0);
   EXPECT_LT(prompt, sprite_index("home0"));
+  // The prompt's own face, white, hanging from its left end.
+  const auto& text =
+      std::get<engine::TextCmd>(w().draw_list().world[static_cast<std::size_t>(prompt)]);
+  EXPECT_EQ(text.font, w().font("font_game_turn_around"));
+  EXPECT_EQ(text.color, engine::kWhite);
+  EXPECT_EQ(text.align, engine::Align::left);
+  EXPECT_DOUBLE_EQ(text.x, home->x() + 10);
+  EXPECT_DOUBLE_EQ(text.y, home->y() + 15);
 
   s().player_home = 4;
   frames(100);
