@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/headless/recording_audio.h"
 #include "engine/world.h"
 
 namespace {
@@ -16,17 +17,6 @@ using namespace engine;
 enum class K : std::uint16_t { block, robot, border };
 constexpr std::array<std::string_view, 3> kNames = {"block", "robot", "border"};
 constexpr std::array kSprites = {SpriteInfo{"block", 1, 50, 50}, SpriteInfo{"robot", 4, 50, 50}};
-
-class SilentAudio final : public Audio {
- public:
-  void play(std::string_view, bool) override {}
-  void stop(std::string_view) override {}
-  [[nodiscard]] bool playing(std::string_view) const override { return false; }
-  void set_volume(std::string_view, double) override {}
-  [[nodiscard]] double volume(std::string_view) const override { return 1; }
-  void set_master(double) override {}
-  [[nodiscard]] double master() const override { return 1; }
-};
 
 // The robot stands on the ground and looks at the cells around it, as the
 // game's robot does every frame; every block looks at its hit points.
@@ -106,7 +96,7 @@ struct Scene {
 
   KindRegistry kinds{kNames};
   SceneDef scene;
-  SilentAudio audio;
+  RecordingAudio audio{{}};  // no sounds: the engine only ticks it
   IniStore storage{std::filesystem::temp_directory_path() / "rockbore-engine-bench"};
   Random random{1};
   Banner banner;

@@ -18,8 +18,6 @@ using core::Kind;
 using engine::Entity;
 using engine::World;
 
-constexpr engine::Rect kNoBox{0, 0, 0, 0};
-constexpr engine::Rect kButtonBox{0, 0, 160, 36};
 
 // Backdrop first and the cover over everything.
 constexpr int kBackdropLayer = -1000;

@@ -25,6 +25,12 @@ inline constexpr double kPlayDelay = 30;
 // The notice line's place while the options scene follows a pause.
 inline constexpr double kPausedNoticeX = 6;
 
+// Collision boxes of the menus' kinds: buttons are tapped over their whole
+// sprite; controllers, texts, backdrops and covers have none, so they never
+// catch a tap or stop the robot's drops.
+inline constexpr engine::Rect kNoBox{0, 0, 0, 0};
+inline constexpr engine::Rect kButtonBox{0, 0, 160, 36};
+
 // An entity of a menu layout and where it stands (scene coordinates; the view
 // of both menus has its corner at (0, 0)).
 struct Placement {

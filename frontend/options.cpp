@@ -18,8 +18,6 @@ using core::Kind;
 using engine::Entity;
 using engine::World;
 
-constexpr engine::Rect kNoBox{0, 0, 0, 0};
-constexpr engine::Rect kButtonBox{0, 0, 160, 36};
 constexpr engine::Rect kLabelBox{0, 0, 90, 24};
 
 // The knobs come before their tracks: a press on a knob is judged where the
