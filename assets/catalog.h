@@ -24,8 +24,8 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"stone", 1, 50, 50},
     SpriteInfo{"gold", 1, 50, 50},
     SpriteInfo{"diamond", 1, 50, 50},
-    SpriteInfo{"half", 1, 50, 50},      // crack overlay at half hit points
-    SpriteInfo{"nearly", 1, 50, 50},    // crack overlay at the last hit point
+    SpriteInfo{"half", 1, 50, 50},    // crack overlay at half hit points
+    SpriteInfo{"nearly", 1, 50, 50},  // crack overlay at the last hit point
     SpriteInfo{"fog_block", 1, 50, 50},
     // the robot: 0 right on the ground, 1 right in the air, 2 left on the ground, 3 left in the air
     SpriteInfo{"player", 4, 50, 50},
@@ -76,7 +76,7 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"menu_main_exit", 1, 160, 36},
     SpriteInfo{"menu_options_resume", 1, 160, 36},
     SpriteInfo{"menu_options_returnToMenu", 1, 160, 36},
-    SpriteInfo{"menu_options_music", 1, 90, 24},   // slider label
+    SpriteInfo{"menu_options_music", 1, 90, 24},  // slider label
     SpriteInfo{"menu_options_sound", 1, 90, 24},
     SpriteInfo{"menu_options_music_toggle", 1, 72, 20},  // slider track, x 250 to 322
     SpriteInfo{"menu_options_sound_toggle", 1, 72, 20},

@@ -52,9 +52,10 @@ struct GameState {
   double player_pickaxe_max = 5;
 
   // ---- Shop tables
-  std::array<ShopRow, 3> player_shop_robot;    // build, energy, booster
-  std::array<ShopRow, 3> player_shop_mining;   // lighting, cargo, miner
-  std::array<ShopRow, 5> player_shop_special;  // energy bar, first aid, call for help, teleport, TNT
+  std::array<ShopRow, 3> player_shop_robot;   // build, energy, booster
+  std::array<ShopRow, 3> player_shop_mining;  // lighting, cargo, miner
+  std::array<ShopRow, 5>
+      player_shop_special;  // energy bar, first aid, call for help, teleport, TNT
 
   // ---- Run-time flags (not saved)
   double lastShopView = 0;
@@ -91,6 +92,7 @@ struct NumberField {
   std::string_view name;
   double GameState::*member;
 };
+// clang-format off
 inline constexpr std::array kNumberFields = {
 #define ROCKBORE_FIELD(n) NumberField{#n, &GameState::n}
     ROCKBORE_FIELD(player_health), ROCKBORE_FIELD(player_health_max),
@@ -114,6 +116,7 @@ inline constexpr std::array kNumberFields = {
     ROCKBORE_FIELD(k_shoot), ROCKBORE_FIELD(k_jump), ROCKBORE_FIELD(k_special),
 #undef ROCKBORE_FIELD
 };
+// clang-format on
 
 // The record the world's rules act on (set by the program with World::set_user).
 [[nodiscard]] GameState& state(engine::World& w);

@@ -12,6 +12,7 @@
 
 namespace core {
 
+// clang-format off
 #define ROCKBORE_KINDS(X)                                                                      \
   /* terrain */                                                                                \
   X(bedrock) X(topdirt) X(dirt_entry) X(dirt) X(dirt10000) X(dirt20000) X(dirt30000)          \
@@ -36,6 +37,7 @@ namespace core {
   X(menu_options_music_indicator) X(menu_options_sound_toggle) X(menu_options_sound_switch)    \
   X(menu_options_sound_indicator) X(game_title) X(game_copyright) X(loading_background)        \
   X(menu_background)
+// clang-format on
 
 enum class Kind : std::uint16_t {
 #define ROCKBORE_KIND_ENUM(name) name,

@@ -14,23 +14,43 @@ namespace {
 
 // One line per subsystem: each defines the kinds of its own folder.
 constexpr void (*kSubsystems[])(engine::KindRegistry&) = {
-    world::define_kinds,   player::define_kinds, economy::define_kinds,
-    sky::define_kinds,     persistence::define_kinds, frontend::define_kinds,
+    world::define_kinds, player::define_kinds,      economy::define_kinds,
+    sky::define_kinds,   persistence::define_kinds, frontend::define_kinds,
 };
 
 // Both menus and the game world share the 440 × 330 view; the follow borders
 // of half the view keep the followed robot at the view's centre.
-constexpr engine::View kView{.left = 0, .top = 0, .width = 440, .height = 330,
-                             .border_x = 220, .border_y = 165, .follow = {}};
+constexpr engine::View kView{.left = 0,
+                             .top = 0,
+                             .width = 440,
+                             .height = 330,
+                             .border_x = 220,
+                             .border_y = 165,
+                             .follow = {}};
 constexpr double kSpeed = 60;
 
 const engine::SceneDef kScenes[] = {
-    {.name = "menu_main", .width = 440, .height = 330, .view = kView, .speed = kSpeed,
-     .build = frontend::build_main_menu, .after_build = frontend::enter_main_menu},
-    {.name = "menu_options", .width = 440, .height = 330, .view = kView, .speed = kSpeed,
-     .build = frontend::build_options_menu, .after_build = nullptr},
-    {.name = "room_default", .width = world::kSceneWidth, .height = world::kSceneHeight,
-     .view = kView, .speed = kSpeed, .build = world::build_room_default, .after_build = nullptr},
+    {.name = "menu_main",
+     .width = 440,
+     .height = 330,
+     .view = kView,
+     .speed = kSpeed,
+     .build = frontend::build_main_menu,
+     .after_build = frontend::enter_main_menu},
+    {.name = "menu_options",
+     .width = 440,
+     .height = 330,
+     .view = kView,
+     .speed = kSpeed,
+     .build = frontend::build_options_menu,
+     .after_build = nullptr},
+    {.name = "room_default",
+     .width = world::kSceneWidth,
+     .height = world::kSceneHeight,
+     .view = kView,
+     .speed = kSpeed,
+     .build = world::build_room_default,
+     .after_build = nullptr},
 };
 
 }  // namespace

@@ -13,16 +13,18 @@ Session::Session(engine::Audio& audio, const Options& options) : audio_(audio) {
   if (options.seed) {
     random_.seed_with(*options.seed);
   } else {
-    random_.seed_with(static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    random_.seed_with(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   }
   storage_ = std::make_unique<engine::IniStore>(
       options.save_dir.empty() ? engine::IniStore::default_folder() : options.save_dir);
   reset_to_new_game(state_);
-  world_ = std::make_unique<engine::World>(
-      kinds(), assets::catalog(), scenes(),
-      engine::Services{.audio = audio_, .storage = *storage_, .random = random_,
-                       .banner = banner_, .input = input_});
+  world_ = std::make_unique<engine::World>(kinds(), assets::catalog(), scenes(),
+                                           engine::Services{.audio = audio_,
+                                                            .storage = *storage_,
+                                                            .random = random_,
+                                                            .banner = banner_,
+                                                            .input = input_});
   world_->set_user(&state_);
 }
 

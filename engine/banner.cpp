@@ -26,7 +26,8 @@ void Banner::show(int type, double overlay_x, double overlay_y) {
   type_ = type;
   x_ = overlay_x;
   y_ = overlay_y;
-  fraction_ = {overlay_.x > 0 ? overlay_x / overlay_.x : 0, overlay_.y > 0 ? overlay_y / overlay_.y : 0};
+  fraction_ = {overlay_.x > 0 ? overlay_x / overlay_.x : 0,
+               overlay_.y > 0 ? overlay_y / overlay_.y : 0};
 }
 
 void Banner::hide() { shown_ = false; }

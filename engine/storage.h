@@ -45,8 +45,7 @@ class IniFile {
 // The value of a key in an INI text, read exactly as IniFile reads it from a
 // file; empty when the key is missing. For tools that look at a file on disk
 // without opening it through a store (which would create it).
-[[nodiscard]] std::optional<std::string> ini_lookup(std::string_view text,
-                                                    std::string_view section,
+[[nodiscard]] std::optional<std::string> ini_lookup(std::string_view text, std::string_view section,
                                                     std::string_view key);
 
 class IniStore {

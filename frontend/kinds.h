@@ -8,7 +8,6 @@ namespace frontend {
 
 void define_kinds(engine::KindRegistry& registry);
 
-
 // The layouts of the two menu scenes, and the main menu's creation code
 // (volumes loaded, banner shown) that runs once its entities exist.
 void build_main_menu(engine::World& w);

@@ -18,7 +18,6 @@ using core::Kind;
 using engine::Entity;
 using engine::World;
 
-
 // Backdrop first and the cover over everything.
 constexpr int kBackdropLayer = -1000;
 constexpr int kCoverLayer = 1000;
