@@ -28,6 +28,8 @@ constexpr engine::View kView{.left = 0,
                              .border_y = 165,
                              .follow = {}};
 constexpr double kSpeed = 60;
+// Dug-out ground shows as the dark earth of a tunnel wall (0xBBGGRR).
+constexpr engine::Color kTunnel = 0x0e141c;
 
 const engine::SceneDef kScenes[] = {
     {.name = "menu_main",
@@ -35,6 +37,7 @@ const engine::SceneDef kScenes[] = {
      .height = 330,
      .view = kView,
      .speed = kSpeed,
+     .background = engine::kBlack,
      .build = frontend::build_main_menu,
      .after_build = frontend::enter_main_menu},
     {.name = "menu_options",
@@ -42,6 +45,7 @@ const engine::SceneDef kScenes[] = {
      .height = 330,
      .view = kView,
      .speed = kSpeed,
+     .background = engine::kBlack,
      .build = frontend::build_options_menu,
      .after_build = nullptr},
     {.name = "room_default",
@@ -49,6 +53,7 @@ const engine::SceneDef kScenes[] = {
      .height = world::kSceneHeight,
      .view = kView,
      .speed = kSpeed,
+     .background = kTunnel,
      .build = world::build_room_default,
      .after_build = nullptr},
 };

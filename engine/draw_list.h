@@ -50,6 +50,7 @@ struct DrawList {
   // scene change may already have moved.
   Rect view{0, 0, 440, 330};
   Vec2 overlay_size{440, 330};
+  Color background = kBlack;  // the scene's colour behind everything
   void clear() {
     world.clear();
     overlay.clear();

@@ -534,6 +534,7 @@ bool World::run_phases() {
   }
   m.next_draw.view = view_.rect();
   m.next_draw.overlay_size = overlay_;
+  m.next_draw.background = scene().background;
   painter_.set_target(&m.next_draw.world);
   for (Entity* e : m.phase) {
     if (!Impl::live(e) || !e->visible) continue;

@@ -50,6 +50,7 @@ struct SceneDef {
   double height = 330;
   View view;          // initial view: size and follow borders
   double speed = 60;  // frames per second
+  Color background = kBlack;  // what shows where no entity draws
   // Creates the layout's entities, in order (their creation rules run).
   void (*build)(World&) = nullptr;
   // Runs once the layout exists (the scene's own creation code).

@@ -82,6 +82,9 @@ void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const 
   const SDL_Rect clip{static_cast<int>(screen.x), static_cast<int>(screen.y),
                       static_cast<int>(screen.w), static_cast<int>(screen.h)};
   SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_SetRenderDrawColor(renderer_, red_of(list.background), green_of(list.background),
+                         blue_of(list.background), 255);
+  SDL_RenderFillRect(renderer_, &clip);
   draw_pass(list.world, view.x, view.y, world.sx, world.sy, screen);
   const PassScale over = pass_scale(screen, overlay);
   draw_pass(list.overlay, 0, 0, over.sx, over.sy, screen);

@@ -1062,3 +1062,20 @@ TEST_F(WorldTest, FarOffPositionsAreFiledWithoutOverflow) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// A backend fills the screen with the drawn scene's background colour first.
+TEST_F(WorldTest, TheDrawListCarriesTheSceneBackground) {
+  scenes_[1].background = kGreen;
+  start();
+  frames(1);
+  EXPECT_EQ(w().draw_list().background, kBlack);
+  w().enter_scene("other");
+  frames(1);
+  EXPECT_EQ(w().draw_list().background, kGreen);
+}
+
+}  // namespace
+}  // namespace engine_test
