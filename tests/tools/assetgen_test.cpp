@@ -76,7 +76,7 @@ const engine::SpriteInfo& sprite_info(std::string_view name) {
 // A loaded WAV: its format and samples.
 struct Wav {
   bool ok = false;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec audio{};
   std::vector<std::int16_t> samples;
 };
 
@@ -84,7 +84,7 @@ Wav load_wav(SDL_RWops* rw) {
   Wav w;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &w.spec, &buf, &len)) return w;
+  if (!SDL_LoadWAV_RW(rw, 1, &w.audio, &buf, &len)) return w;
   w.ok = true;
   w.samples.resize(len / 2);
   std::memcpy(w.samples.data(), buf, len / 2 * 2);
@@ -172,9 +172,9 @@ TEST_F(AssetgenTest, WavReadsBackWithItsFormatAndClippedSamples) {
     const std::vector<std::uint8_t> bytes = encode_wav(frames, c.channels, c.rate);
     const Wav w = load_wav(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     ASSERT_TRUE(w.ok) << SDL_GetError();
-    EXPECT_EQ(w.spec.channels, c.channels);
-    EXPECT_EQ(w.spec.freq, c.rate);
-    EXPECT_EQ(w.spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(w.audio.channels, c.channels);
+    EXPECT_EQ(w.audio.freq, c.rate);
+    EXPECT_EQ(w.audio.format, AUDIO_S16LSB);
     EXPECT_EQ(w.samples, want);
   }
 }
@@ -304,10 +304,10 @@ TEST_F(AssetgenTest, EveryCatalogSoundLoadsWithItsLengthAndAGentlePeak) {
     const std::string path = kAssets + "/sounds/" + std::string(s.name) + ".wav";
     const Wav w = load_wav(SDL_RWFromFile(path.c_str(), "rb"));
     ASSERT_TRUE(w.ok) << s.name << ": " << SDL_GetError();
-    EXPECT_EQ(w.spec.format, AUDIO_S16LSB) << s.name;
-    EXPECT_EQ(w.spec.channels, s.music ? 2 : 1) << s.name;
-    EXPECT_EQ(w.spec.freq, s.music ? 22050 : 44100) << s.name;
-    const double seconds = static_cast<double>(w.samples.size()) / w.spec.channels / w.spec.freq;
+    EXPECT_EQ(w.audio.format, AUDIO_S16LSB) << s.name;
+    EXPECT_EQ(w.audio.channels, s.music ? 2 : 1) << s.name;
+    EXPECT_EQ(w.audio.freq, s.music ? 22050 : 44100) << s.name;
+    const double seconds = static_cast<double>(w.samples.size()) / w.audio.channels / w.audio.freq;
     EXPECT_NEAR(seconds, s.seconds, 0.001) << s.name << ": catalog length is stale";
     if (!restarted_every_frame(s.name)) {
       // the layered ones are levelled for their sum, in the test below
@@ -328,12 +328,12 @@ TEST_F(AssetgenTest, SoundsRestartedEveryFrameAddUpWithoutClipping) {
     const std::string path = kAssets + "/sounds/" + std::string(l.name) + ".wav";
     const Wav w = load_wav(SDL_RWFromFile(path.c_str(), "rb"));
     ASSERT_TRUE(w.ok) << l.name << ": " << SDL_GetError();
-    ASSERT_EQ(w.spec.channels, 1);
+    ASSERT_EQ(w.audio.channels, 1);
     // two seconds of copies started every 1/60 s, summed as the mixer does
-    const std::size_t length = static_cast<std::size_t>(w.spec.freq) * 2;
+    const std::size_t length = static_cast<std::size_t>(w.audio.freq) * 2;
     std::vector<double> sum(length, 0.0);
     for (int k = 0; k < 120; ++k) {
-      const auto start = static_cast<std::size_t>(k) * static_cast<std::size_t>(w.spec.freq) / 60;
+      const auto start = static_cast<std::size_t>(k) * static_cast<std::size_t>(w.audio.freq) / 60;
       for (std::size_t i = 0; i < w.samples.size() && start + i < length; ++i)
         sum[start + i] += w.samples[i] / 32768.0 * l.volume;
     }
@@ -349,7 +349,7 @@ TEST_F(AssetgenTest, MusicLoopsWithoutASeam) {
   const Wav w =
       load_wav(SDL_RWFromFile((kAssets + "/sounds/sound_background_default.wav").c_str(), "rb"));
   ASSERT_TRUE(w.ok) << SDL_GetError();
-  ASSERT_EQ(w.spec.channels, 2);
+  ASSERT_EQ(w.audio.channels, 2);
   const std::size_t frames = w.samples.size() / 2;
   ASSERT_GT(frames, 1000u);
   // The step from the last frame back to the first must look like any other
