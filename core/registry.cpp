@@ -3,6 +3,7 @@
 #include "core/kinds.h"
 #include "economy/kinds.h"
 #include "frontend/kinds.h"
+#include "hazards/kinds.h"
 #include "persistence/kinds.h"
 #include "player/kinds.h"
 #include "sky/kinds.h"
@@ -14,7 +15,7 @@ namespace {
 
 // One line per subsystem: each defines the kinds of its own folder.
 constexpr void (*kSubsystems[])(engine::KindRegistry&) = {
-    world::define_kinds, player::define_kinds,      economy::define_kinds,
+    world::define_kinds, player::define_kinds,      economy::define_kinds,  hazards::define_kinds,
     sky::define_kinds,   persistence::define_kinds, frontend::define_kinds,
 };
 

@@ -11,4 +11,6 @@ void fire_laser_rule(engine::World& w) {
   w.create(core::Kind::player_laser, robot->x() + 25, robot->y() + 26);
 }
 
+void define_laser_kind(engine::KindRegistry&) {}
+
 }  // namespace hazards

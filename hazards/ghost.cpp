@@ -1,0 +1,7 @@
+#include "hazards/ghost.h"
+
+namespace hazards {
+
+void define_ghost_kind(engine::KindRegistry&) {}
+
+}  // namespace hazards

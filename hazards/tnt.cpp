@@ -1,0 +1,7 @@
+#include "hazards/tnt.h"
+
+namespace hazards {
+
+void define_tnt_kinds(engine::KindRegistry&) {}
+
+}  // namespace hazards
