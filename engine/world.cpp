@@ -650,7 +650,7 @@ bool World::stops(const Entity& mover, const Entity& other) const {
          (kinds_->get(mover.kind_).solid || kinds_->get(other.kind_).solid);
 }
 
-void World::advance_to_contact(Entity& e, Vec2 tried) {
+void World::advance_to_contact(Entity& e, Vec2 tried, bool any_solid) {
   const double dx = tried.x - e.x_;
   const double dy = tried.y - e.y_;
   if (dx == 0 && dy == 0) return;
@@ -670,7 +670,8 @@ void World::advance_to_contact(Entity& e, Vec2 tried) {
   double at_x = tried.x;
   double at_y = tried.y;
   impl_->grid.visit(sweep, [&](Entity* c) {
-    if (c == &e || !Impl::live(c) || !stops(e, *c)) return false;
+    if (c == &e || !Impl::live(c)) return false;
+    if (any_solid ? !kinds_->get(c->kind_).solid : !stops(e, *c)) return false;
     const Rect o = c->box();
     if (o.empty()) return false;
     double ex, lx, ey, ly;
@@ -910,6 +911,10 @@ void World::move_contact(Entity& e, double direction, double max, bool solid_onl
     if (blocked(nx, ny)) return;
     e.set_position(nx, ny);
   }
+}
+
+void World::move_to_touch(Entity& e, double dx, double dy) {
+  advance_to_contact(e, {e.x_ + dx, e.y_ + dy}, true);
 }
 
 void World::snap(Entity& e, bool x, bool y) {

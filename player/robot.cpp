@@ -53,6 +53,10 @@ void ground_test(World& w, Entity& robot) {
   const bool right = facing_right(core::state(w));
   robot.gravity_direction = kDown;
   if (!w.place_free(robot, robot.x(), robot.y() + 1)) {
+    // Ground within a pixel: close the gap, so that a robot that came to rest
+    // a fraction short (friction left by a flight eats a slow fall) stands on
+    // the block, where the tap tests and the steps expect it.
+    w.move_to_touch(robot, 0, 1);
     robot.gravity = 0;
     robot.hspeed = 0;
     robot.frame = right ? kFrameRightGround : kFrameLeftGround;
