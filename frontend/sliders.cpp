@@ -46,7 +46,7 @@ void indicator_create(World&, Entity& e) {
 }
 
 void indicator_update(World& w, Entity& e) {
-  e.visible = core::state(w).*slider_of(e.kind()).volume > 0;
+  e.visible = core::state(w).*slider_of(e.kind()).volume > engine::kTolerance;
 }
 
 constexpr engine::Rect kTrackBox{0, 0, 72, 20};
