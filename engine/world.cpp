@@ -853,6 +853,18 @@ Entity* World::at_point(double x, double y, KindId kind) {
   return best;
 }
 
+Entity* World::at_point_if(double x, double y, bool (*counts)(KindId)) {
+  Entity* best = nullptr;
+  impl_->grid.visit_point(x, y, [&](Entity* e) {
+    if (Impl::live(e) && counts(e->kind_) && (best == nullptr || e->serial_ < best->serial_) &&
+        e->box().contains(x, y)) {
+      best = e;
+    }
+    return false;
+  });
+  return best;
+}
+
 bool World::place_free(const Entity& e, double x, double y) {
   const Rect local = kinds_->get(e.kind_).box;
   const Rect box{x + local.x, y + local.y, local.w, local.h};

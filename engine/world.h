@@ -120,6 +120,9 @@ class World {
   // The earliest-created active entity whose box contains the point.
   [[nodiscard]] Entity* at_point(double x, double y);
   [[nodiscard]] Entity* at_point(double x, double y, KindId kind);
+  // The earliest-created active entity whose box contains the point, among
+  // those whose kind `counts` takes.
+  [[nodiscard]] Entity* at_point_if(double x, double y, bool (*counts)(KindId));
   // Whether e's box placed at (x, y) overlaps no solid entity (e excluded).
   [[nodiscard]] bool place_free(const Entity& e, double x, double y);
   // The earliest-created entity (e excluded) that e's box at (x, y) overlaps,
