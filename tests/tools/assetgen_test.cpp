@@ -242,6 +242,15 @@ TEST_F(AssetgenTest, ArtLeavesRoomForWhatTheGameDrawsOverIt) {
   for (const auto& [x, y] : {std::pair{10, 10}, {7, 41}, {273, 9}, {394, 10}, {7, 311}})
     EXPECT_GT(alpha_in(hud, x, y, x + 1, y + 1).min, 150) << "no plate at " << x << "," << y;
 
+  // The menu button, drawn at overlay (291, 3), lies over the HUD's "Menu",
+  // written at view (394, 10) in the 10 px font, which starts left of the
+  // button: over the label's rows (view y 10 to 22, overlay 7.3 to 16, so the
+  // button's rows 4 to 12) the button draws nothing, and it shows below them.
+  const Decoded menu = load_sprite("sp_menu");
+  ASSERT_GT(menu.width, 0);
+  EXPECT_EQ(alpha_in(menu, 0, 4, menu.width, 13).max, 0);
+  EXPECT_GT(alpha_in(menu, 0, 13, menu.width, menu.height).max, 200);
+
   // The on-screen controls only hint at the touch areas.
   const Decoded controls = load_sprite("controls_background");
   ASSERT_GT(controls.width, 0);
