@@ -15,7 +15,7 @@ Vocabulary fixture_vocabulary() {
   Vocabulary v;
   v.kinds = {{"player", {"hoverTime"}},
              {"dirt", {}},
-             {"stone", {"hasFallen"}},
+             {"stone", {"timer", "hasFallen"}},
              {"monster_ghost", {"monster_hp"}}};
   v.scenes = {"menu_main", "room_default"};
   v.sounds = {"boom", "sound_background_default"};
@@ -256,6 +256,17 @@ TEST(ParseName, ArgumentsAndFieldsAreKept) {
   EXPECT_EQ(own.field->type, EntityField::Type::own);
   EXPECT_EQ(own.field->name, "hasFallen");
 
+  // A bare `timer` is the kind's own field of that name; with brackets, a countdown.
+  const auto own_timer = std::get<name::First>(name_of("first(stone).timer").ref).field;
+  ASSERT_TRUE(own_timer);
+  EXPECT_EQ(own_timer->type, EntityField::Type::own);
+  EXPECT_EQ(own_timer->name, "timer");
+  const auto countdown = std::get<name::First>(name_of("first(stone).timer[2]").ref).field;
+  ASSERT_TRUE(countdown);
+  EXPECT_EQ(countdown->type, EntityField::Type::timer);
+  EXPECT_EQ(countdown->index, 2);
+  EXPECT_EQ(std::get<name::At>(name_of("at(1,2).timer").ref).field->type, EntityField::Type::own);
+
   const auto common = std::get<name::At>(name_of("at(@stone).cy").ref);
   EXPECT_EQ(std::get<KindCentre>(common.point.where).kind_name, "stone");
   ASSERT_TRUE(common.field);
@@ -304,6 +315,7 @@ TEST(ParseScript, FaultsAreReportedWithTheirLineBeforeAnythingRuns) {
       {"print first(dirt).hasFallen", 1, "unknown field 'hasFallen' of dirt"},
       {"print at(1,2).nothing", 1, "unknown field 'nothing'"},
       {"print robot.timer[12]", 1, "timers are numbered 0 to 11"},
+      {"print robot.timer", 1, "unknown field 'timer' of player"},
       {"print player_shop_robot[3][0]", 1, "player_shop_robot has rows 0 to 2"},
       {"print player_shop_special[4][3]", 1, "has columns 0 to 2"},
       {"print player_shop_robot[0]", 1, "expected '['"},
