@@ -1,15 +1,224 @@
 #include "economy/specials.h"
 
-#include "core/game_state.h"
+#include <string>
+
 #include "core/kinds.h"
+#include "economy/shop.h"
+#include "economy/upgrades.h"
+#include "frontend/hud.h"
+#include "player/camera.h"
 
 namespace economy {
+
+using core::Kind;
+
+namespace {
+
+constexpr std::size_t kRows = kSpecials.size();
+constexpr double kCapPerCargoLevel = 20;
+
+// Over the shop panel and the world, under the HUD that draws the icons.
+constexpr int kLayerToolbar = 950;
+// The toolbar's drawn frame, relative to its position: a press inside it is
+// a press on the toolbar. Its collision box is a point all the same, so that
+// no query takes it for what fills a cell (the save probes every cell centre,
+// and an open toolbar over a dug tunnel would be written into it).
+constexpr engine::Rect kToolbarShape{0, 0, 340, 230};
+
+[[nodiscard]] bool held(const core::ShopRow& row) { return row.level > 0; }
+
+// The robot is put down on the surface; its speeds, timers and fall record
+// stay as they were. The surface is frozen when the robot comes from deep
+// down, so the window of the view it is about to get is woken at once.
+void send_robot_home(engine::World& w, engine::Entity& robot) {
+  robot.set_position(kHomeSpot.x, kHomeSpot.y);
+  player::wake_around_next_view(w);
+}
+
+}  // namespace
+
+double specials_cap(const core::GameState& s) { return kCapPerCargoLevel * s.cargo_level(); }
+
+// ---- The use routines: each does nothing while its row holds none.
+
+void useEnergyBar(engine::World& w) {
+  auto& s = core::state(w);
+  core::ShopRow& row = s.player_shop_special[0];
+  if (!held(row) || !(s.player_energy < 100 * s.energy_level() - engine::kTolerance)) return;
+  const std::string restored = frontend::whole_number(s.player_energy_max - s.player_energy);
+  row.level -= 1;
+  // A whole maximum, not clamped here: the robot's next update clamps it.
+  s.player_energy += s.player_energy_max;
+  s.newSpecialUsed = "Full Energy" + restored;
+}
+
+void useFirstAidKit(engine::World& w) {
+  auto& s = core::state(w);
+  core::ShopRow& row = s.player_shop_special[1];
+  if (!held(row) || !(s.player_health < 100 * s.build_level() - engine::kTolerance)) return;
+  const std::string restored = frontend::whole_number(s.player_health_max - s.player_health);
+  row.level -= 1;
+  s.player_health += s.player_health_max;
+  s.newSpecialUsed = "Full Health" + restored;
+}
+
+void useCallForHelp(engine::World& w) {
+  auto& s = core::state(w);
+  core::ShopRow& row = s.player_shop_special[2];
+  engine::Entity* robot = w.first(Kind::player);
+  if (!held(row) || robot == nullptr) return;
+  row.level -= 1;
+  send_robot_home(w, *robot);
+  // Help brings the robot back, not its load; the money stays.
+  for (const SalePrice& p : kSalePrices) s.*p.counter = 0;
+  s.newSpecialUsed = "Called for Help";
+}
+
+void useTeleportHome(engine::World& w) {
+  auto& s = core::state(w);
+  core::ShopRow& row = s.player_shop_special[3];
+  engine::Entity* robot = w.first(Kind::player);
+  if (!held(row) || robot == nullptr) return;
+  row.level -= 1;
+  send_robot_home(w, *robot);
+  s.newSpecialUsed = "Teleported Home";
+}
+
+void useTNT(engine::World& w) {
+  auto& s = core::state(w);
+  core::ShopRow& row = s.player_shop_special[4];
+  const engine::Entity* robot = w.first(Kind::player);
+  if (!held(row) || robot == nullptr) return;
+  w.create(Kind::tnt, robot->x() + 12, robot->y());
+  row.level -= 1;
+  s.newSpecialUsed = "Deployed TNT";
+}
+
+// ---- Opening the toolbar
 
 void open_specials_toolbar_rule(engine::World& w) {
   const int key = static_cast<int>(core::state(w).k_special);
   if (!w.input().released(key)) return;
-  if (w.count(core::Kind::shop_specials_toolbar) > 0) return;
-  w.create(core::Kind::shop_specials_toolbar, w.view().left + 50, w.view().top + 50);
+  if (w.count(Kind::shop_specials_toolbar) > 0) return;
+  w.create(Kind::shop_specials_toolbar, w.view().left + 50, w.view().top + 50);
+}
+
+namespace {
+
+// ---- The specials screen
+
+void screen_create(engine::World& w, engine::Entity& e) {
+  add_item_regions(w, e);
+  core::state(w).lastShopView = kSpecialsView;
+}
+
+// Next, previous, purchase, in this order. A quantity at or above the cap
+// counts as maxed: a save can hold more than the cap (an older or edited
+// file, or a cargo level lowered by hand), and the screen must then say so
+// rather than show a price that buys nothing.
+void screen_update(engine::World& w, engine::Entity&) {
+  auto& s = core::state(w);
+  step_item_index(w, kRows);
+  if (!w.input().pressed(engine::key::insert)) return;
+  s.maxedOut = 0;
+  const std::size_t r = item_row(s.index, kRows);
+  core::ShopRow& row = s.player_shop_special[r];
+  if (row.level >= specials_cap(s) - engine::kTolerance) {
+    s.maxedOut = 1;
+    return;
+  }
+  const double price = kSpecials[r].price;
+  if (s.player_money >= price - engine::kTolerance) {
+    row.level += 1;
+    s.player_money -= price;
+  }
+}
+
+// The sprite has one frame per item, each with its own picture.
+void screen_draw(engine::World& w, engine::Entity& e) {
+  const auto& s = core::state(w);
+  const std::size_t r = item_row(s.index, kRows);
+  const core::ShopRow& row = s.player_shop_special[r];
+  auto& p = w.paint();
+  const double x = e.x();
+  const double y = e.y();
+  p.sprite(e.sprite, static_cast<double>(r), x, y, 0.5, 0.5);
+  p.set_font(w.font("font_game_hud"));
+  p.set_color(engine::kWhite);
+  p.set_align(engine::Align::center);
+  p.text(x + 125, y + 70, row.name);
+  if (engine::nearly(row.owned, 0)) {
+    p.text(x + 129, y + 220, "Purchase");
+    if (engine::nearly(s.maxedOut, 0)) {
+      p.text(x + 129, y + 230, "Cost: " + frontend::whole_number(kSpecials[r].price));
+    } else {
+      p.text(x + 125, y + 230, "MAXED OUT!");
+    }
+  }
+  p.text(x + 130, y + 180, "Quantity: " + frontend::whole_number(row.level));
+  p.set_align(engine::Align::left);
+}
+
+// ---- The toolbar
+
+// Its own fields: the handle of each held row's key region (0 for none).
+constexpr std::array<std::string_view, kRows> kToolbarFields = {"special1", "special2", "special3",
+                                                                "special4", "special5"};
+
+void toolbar_create(engine::World& w, engine::Entity& bar) {
+  const auto& s = core::state(w);
+  for (std::size_t r = 0; r < kRows; ++r) {
+    const int f = static_cast<int>(r);
+    bar.field(f) = 0;
+    if (!held(s.player_shop_special[r])) continue;
+    const Special& sp = kSpecials[r];
+    bar.field(f) = w.input().add_region(
+        {sp.region_at.x, sp.region_at.y, kToolbarRegionSize, kToolbarRegionSize}, sp.key);
+  }
+}
+
+void toolbar_destroy(engine::World& w, engine::Entity& bar) {
+  for (std::size_t r = 0; r < kRows; ++r) {
+    const int handle = static_cast<int>(bar.field(static_cast<int>(r)));
+    if (handle != 0) w.input().remove_region(handle);
+  }
+}
+
+// Every key pressed this frame uses its special, in row order, and the
+// toolbar goes after the first; a key whose special is used up still closes
+// it. The outside-press test runs even when a key has removed the toolbar.
+void toolbar_update(engine::World& w, engine::Entity& bar) {
+  const engine::Input& in = w.input();
+  for (const Special& sp : kSpecials) {
+    if (!in.pressed(sp.key)) continue;
+    sp.use(w);
+    w.destroy(bar);  // destroying it again does nothing
+  }
+  const engine::Vec2 p = in.pointer_world();
+  const engine::Rect shape{bar.x() + kToolbarShape.x, bar.y() + kToolbarShape.y, kToolbarShape.w,
+                           kToolbarShape.h};
+  if (in.pointer_pressed() && !shape.contains(p.x, p.y)) destroyShop(w);
+}
+
+}  // namespace
+
+void define_specials_kinds(engine::KindRegistry& r) {
+  // Drawn at half scale: the 512 × 512 art covers the panel's 256 × 256.
+  r.define(Kind::shop_in_special, {.sprite = "shop_in_special",
+                                   .box = {0, 0, 256, 256},
+                                   .layer = kLayerItemScreen,
+                                   .create = screen_create,
+                                   .update = screen_update,
+                                   .destroy = remove_item_regions,
+                                   .draw = screen_draw,
+                                   .fields = kItemScreenFields});
+  r.define(Kind::shop_specials_toolbar, {.sprite = "shop_specials_toolbar",
+                                         .box = {0, 0, 0, 0},
+                                         .layer = kLayerToolbar,
+                                         .create = toolbar_create,
+                                         .update = toolbar_update,
+                                         .destroy = toolbar_destroy,
+                                         .fields = kToolbarFields});
 }
 
 }  // namespace economy
