@@ -27,9 +27,9 @@ constexpr engine::Rect kToolbarShape{0, 0, 340, 230};
 
 [[nodiscard]] bool held(const core::ShopRow& row) { return row.level > 0; }
 
-// The robot is put down on the surface; its speeds, timers and fall record
-// stay as they were. The surface is frozen when the robot comes from deep
-// down, so the window of the view it is about to get is woken at once.
+// Only the position changes. The surface is frozen when the robot comes
+// from deep down, so the window of the view it is about to get is woken at
+// once.
 void send_robot_home(engine::World& w, engine::Entity& robot) {
   robot.set_position(kHomeSpot.x, kHomeSpot.y);
   player::wake_around_next_view(w);
@@ -41,48 +41,55 @@ double specials_cap(const core::GameState& s) { return kCapPerCargoLevel * s.car
 
 // ---- The use routines: each does nothing while its row holds none.
 
-void useEnergyBar(engine::World& w) {
+namespace {
+
+// The energy bar and the first aid kit: below 100 × the level, a whole
+// maximum is added, not clamped here (the robot's next update clamps it), and
+// the notice tells what was missing.
+void fill_up(engine::World& w, std::size_t r, double core::GameState::*value,
+             double core::GameState::*maximum, double level, std::string_view notice) {
   auto& s = core::state(w);
-  core::ShopRow& row = s.player_shop_special[0];
-  if (!held(row) || !(s.player_energy < 100 * s.energy_level() - engine::kTolerance)) return;
-  const std::string restored = frontend::whole_number(s.player_energy_max - s.player_energy);
+  core::ShopRow& row = s.player_shop_special[r];
+  if (!held(row) || !(s.*value < 100 * level - engine::kTolerance)) return;
+  const std::string restored = frontend::whole_number(s.*maximum - s.*value);
   row.level -= 1;
-  // A whole maximum, not clamped here: the robot's next update clamps it.
-  s.player_energy += s.player_energy_max;
-  s.newSpecialUsed = "Full Energy" + restored;
+  s.*value += s.*maximum;
+  s.newSpecialUsed = std::string(notice) + restored;
+}
+
+// A call for help and a teleport: the robot is put down on the surface; its
+// speeds, timers and fall record stay as they were. Help brings the robot
+// back, not its load; the money stays either way.
+void go_home(engine::World& w, std::size_t r, bool empties_hold, std::string_view notice) {
+  auto& s = core::state(w);
+  core::ShopRow& row = s.player_shop_special[r];
+  engine::Entity* robot = w.first(Kind::player);
+  if (!held(row) || robot == nullptr) return;
+  row.level -= 1;
+  send_robot_home(w, *robot);
+  if (empties_hold) {
+    for (const SalePrice& p : kSalePrices) s.*p.counter = 0;
+  }
+  s.newSpecialUsed = std::string(notice);
+}
+
+}  // namespace
+
+void useEnergyBar(engine::World& w) {
+  const auto& s = core::state(w);
+  fill_up(w, 0, &core::GameState::player_energy, &core::GameState::player_energy_max,
+          s.energy_level(), "Full Energy");
 }
 
 void useFirstAidKit(engine::World& w) {
-  auto& s = core::state(w);
-  core::ShopRow& row = s.player_shop_special[1];
-  if (!held(row) || !(s.player_health < 100 * s.build_level() - engine::kTolerance)) return;
-  const std::string restored = frontend::whole_number(s.player_health_max - s.player_health);
-  row.level -= 1;
-  s.player_health += s.player_health_max;
-  s.newSpecialUsed = "Full Health" + restored;
+  const auto& s = core::state(w);
+  fill_up(w, 1, &core::GameState::player_health, &core::GameState::player_health_max,
+          s.build_level(), "Full Health");
 }
 
-void useCallForHelp(engine::World& w) {
-  auto& s = core::state(w);
-  core::ShopRow& row = s.player_shop_special[2];
-  engine::Entity* robot = w.first(Kind::player);
-  if (!held(row) || robot == nullptr) return;
-  row.level -= 1;
-  send_robot_home(w, *robot);
-  // Help brings the robot back, not its load; the money stays.
-  for (const SalePrice& p : kSalePrices) s.*p.counter = 0;
-  s.newSpecialUsed = "Called for Help";
-}
+void useCallForHelp(engine::World& w) { go_home(w, 2, true, "Called for Help"); }
 
-void useTeleportHome(engine::World& w) {
-  auto& s = core::state(w);
-  core::ShopRow& row = s.player_shop_special[3];
-  engine::Entity* robot = w.first(Kind::player);
-  if (!held(row) || robot == nullptr) return;
-  row.level -= 1;
-  send_robot_home(w, *robot);
-  s.newSpecialUsed = "Teleported Home";
-}
+void useTeleportHome(engine::World& w) { go_home(w, 3, false, "Teleported Home"); }
 
 void useTNT(engine::World& w) {
   auto& s = core::state(w);
@@ -139,14 +146,10 @@ void screen_draw(engine::World& w, engine::Entity& e) {
   const auto& s = core::state(w);
   const std::size_t r = item_row(s.index, kRows);
   const core::ShopRow& row = s.player_shop_special[r];
+  draw_item_screen_top(w, e, static_cast<double>(r), row.name);
   auto& p = w.paint();
   const double x = e.x();
   const double y = e.y();
-  p.sprite(e.sprite, static_cast<double>(r), x, y, 0.5, 0.5);
-  p.set_font(w.font("font_game_hud"));
-  p.set_color(engine::kWhite);
-  p.set_align(engine::Align::center);
-  p.text(x + 125, y + 70, row.name);
   if (engine::nearly(row.owned, 0)) {
     p.text(x + 129, y + 220, "Purchase");
     if (engine::nearly(s.maxedOut, 0)) {

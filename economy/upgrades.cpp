@@ -65,6 +65,16 @@ void step_item_index(engine::World& w, std::size_t row_count) {
   }
 }
 
+void draw_item_screen_top(engine::World& w, const engine::Entity& screen, double frame,
+                          const std::string& name) {
+  auto& p = w.paint();
+  p.sprite(screen.sprite, frame, screen.x(), screen.y(), 0.5, 0.5);
+  p.set_font(w.font("font_game_hud"));
+  p.set_color(engine::kWhite);
+  p.set_align(engine::Align::center);
+  p.text(screen.x() + 125, screen.y() + 70, name);
+}
+
 std::size_t item_row(double index, std::size_t rows) {
   if (!(index >= 0)) return 0;  // below 0, or not a number
   return static_cast<std::size_t>(std::min(std::round(index), static_cast<double>(rows - 1)));
@@ -118,14 +128,10 @@ template <const ScreenDef& D>
 void screen_draw(engine::World& w, engine::Entity& e) {
   const auto& s = core::state(w);
   const core::ShopRow& row = (s.*D.table)[item_row(s.index, kRows)];
+  draw_item_screen_top(w, e, 0, row.name);
   auto& p = w.paint();
   const double x = e.x();
   const double y = e.y();
-  p.sprite(e.sprite, 0, x, y, 0.5, 0.5);
-  p.set_font(w.font("font_game_hud"));
-  p.set_color(engine::kWhite);
-  p.set_align(engine::Align::center);
-  p.text(x + 125, y + 70, row.name);
   if (engine::nearly(row.owned, 1)) {
     p.text(x + 129, y + 220, "UPGRADE");
     if (engine::nearly(s.maxedOut, 0)) {

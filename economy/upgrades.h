@@ -56,6 +56,11 @@ void remove_item_regions(engine::World& w, engine::Entity& screen);
 // Next (keypad +) then previous (keypad -), each clearing `maxedOut` and
 // wrapping round a table of `rows` rows.
 void step_item_index(engine::World& w, std::size_t rows);
+// The start of every item screen's draw pass: its sprite (frame `frame`) at
+// half scale and the item's name centred on x + 125, y + 70. Leaves the HUD
+// font, white and centred alignment set for the screen's other texts.
+void draw_item_screen_top(engine::World& w, const engine::Entity& screen, double frame,
+                          const std::string& name);
 // The row `index` names in a table of `rows` rows. `index` is shared by the
 // screens and the console can set it to anything; reading a row never goes
 // past the table.
