@@ -19,11 +19,15 @@ constexpr double kCapPerCargoLevel = 20;
 
 // Over the shop panel and the world, under the HUD that draws the icons.
 constexpr int kLayerToolbar = 950;
-// The toolbar's drawn frame, relative to its position: a press inside it is
-// a press on the toolbar. Its collision box is a point all the same, so that
-// no query takes it for what fills a cell (the save probes every cell centre,
+// The toolbar's shape is its sprite's rectangle: a press inside it is a
+// press on the toolbar. Its collision box is a point all the same, so that no
+// query takes it for what fills a cell (the save probes every cell centre,
 // and an open toolbar over a dug tunnel would be written into it).
-constexpr engine::Rect kToolbarShape{0, 0, 340, 230};
+[[nodiscard]] engine::Rect toolbar_shape(const engine::World& w, const engine::Entity& bar) {
+  if (bar.sprite < 0) return {bar.x(), bar.y(), 0, 0};
+  const engine::SpriteInfo& art = w.catalog().sprites[static_cast<std::size_t>(bar.sprite)];
+  return {bar.x(), bar.y(), static_cast<double>(art.width), static_cast<double>(art.height)};
+}
 
 [[nodiscard]] bool held(const core::ShopRow& row) { return row.level > 0; }
 
@@ -198,9 +202,7 @@ void toolbar_update(engine::World& w, engine::Entity& bar) {
     w.destroy(bar);  // destroying it again does nothing
   }
   const engine::Vec2 p = in.pointer_world();
-  const engine::Rect shape{bar.x() + kToolbarShape.x, bar.y() + kToolbarShape.y, kToolbarShape.w,
-                           kToolbarShape.h};
-  if (in.pointer_pressed() && !shape.contains(p.x, p.y)) destroyShop(w);
+  if (in.pointer_pressed() && !toolbar_shape(w, bar).contains(p.x, p.y)) destroyShop(w);
 }
 
 }  // namespace

@@ -137,6 +137,36 @@ TEST_F(Specials, ToolbarRegionsAreThoseOfTheSpecialsHeldAndLeaveNoneBehind) {
   }
 }
 
+// Leaving the game scene with the toolbar open, by the pause or by death,
+// takes its regions too: they would go on sending keypad keys in the menus.
+TEST_F(Specials, LeavingTheGameWithTheToolbarOpenLeavesNoRegionBehind) {
+  struct Case {
+    const char* what;
+    bool die;
+    std::string_view scene;
+  };
+  constexpr Case kCases[] = {{"pause", false, "menu_options"}, {"death", true, "menu_main"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    w().enter_scene("room_default");
+    frames();
+    const std::size_t before = input().region_count();
+    w().create(Kind::shop_specials_toolbar, w().view().left + 50, w().view().top + 50);
+    ASSERT_EQ(input().region_count(), before + 5);
+    if (c.die) {
+      s().player_health = 0;
+      frames();
+    } else {
+      input().key_down(key::escape);
+      frames(3);
+      input().key_up(key::escape);
+    }
+    ASSERT_EQ(w().scene_name(), c.scene);
+    EXPECT_EQ(input().region_count(), before);
+    core::reset_to_new_game(s());
+  }
+}
+
 TEST_F(Specials, TheUseRoutinesActOnlyWhenTheyCan) {
   using Use = void (*)(engine::World&);
   struct Case {
