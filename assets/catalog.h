@@ -51,6 +51,7 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"special_toolbar_3", 1, 40, 40},
     SpriteInfo{"special_toolbar_4", 1, 40, 40},
     SpriteInfo{"special_toolbar_5", 1, 40, 40},
+    SpriteInfo{"no_specials", 1, 78, 20},  // behind "No Specials" at the view's (164, 21)
     // HUD, drawn from the view's top-left corner
     SpriteInfo{"hud", 1, 440, 330},
     SpriteInfo{"controls_fire", 1, 50, 28},

@@ -543,6 +543,19 @@ Image make_first_aid(int, int w, int h) { return icon(w, h, first_aid_picture); 
 Image make_call_help(int, int w, int h) { return icon(w, h, call_help_picture); }
 Image make_teleport(int, int w, int h) { return icon(w, h, teleport_picture); }
 Image make_tnt_icon(int, int w, int h) { return icon(w, h, tnt_picture); }
+// Behind the HUD's "No Specials", which stands in the gap of the top bar over
+// whatever the world shows there: a plate in the HUD's own colours.
+Image make_no_specials(int, int w, int h) {
+  Image img(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  fill(
+      img, [=](float x, float y) { return sd_round_rect(x, y, 1, 1.5f, fw, fh, 5); },
+      rgb(0x000000, 0.3f));
+  panel(img, 0, 0, fw - 1, fh - 1.5f, 5, rgb(0xe9e2cc, 0.92f), rgb(0xcfc4a6, 0.92f),
+        rgb(0x2a2218, 0.95f));
+  return img;
+}
+
 constexpr std::array kMakers = {
     SpriteMaker{"shop_in", make_shop_in},
     SpriteMaker{"shop_robot", make_shop_robot},
@@ -558,6 +571,7 @@ constexpr std::array kMakers = {
     SpriteMaker{"special_toolbar_3", make_call_help},
     SpriteMaker{"special_toolbar_4", make_teleport},
     SpriteMaker{"special_toolbar_5", make_tnt_icon},
+    SpriteMaker{"no_specials", make_no_specials},
 };
 
 }  // namespace
