@@ -129,6 +129,9 @@ class World {
   // of any kind or of the given kind.
   [[nodiscard]] Entity* meeting(const Entity& e, double x, double y);
   [[nodiscard]] Entity* meeting(const Entity& e, double x, double y, KindId kind);
+  // The same test over frozen entities as well as active ones (destroyed ones
+  // never): for a rule that must not take ground it cannot see for empty.
+  [[nodiscard]] Entity* meeting_even_frozen(const Entity& e, double x, double y);
   // Distance between the two boxes; 0 when they touch or overlap.
   [[nodiscard]] static double gap(const Entity& a, const Entity& b);
   // Moves e along `direction` one pixel at a time until the next pixel would
@@ -155,6 +158,9 @@ class World {
   // ---- View and overlay
   [[nodiscard]] View& view() { return view_; }
   [[nodiscard]] const View& view() const { return view_; }
+  // The view as the follow rule would leave it if it ran now: a rule that
+  // moves the followed entity far can tell what the next drawn view shows.
+  [[nodiscard]] View followed_view() const;
   void set_overlay_size(double w, double h) {
     overlay_ = {w, h};
     services_.banner.set_overlay(overlay_);

@@ -641,10 +641,10 @@ class Parser {
 
   // A field after the dot. `kind` is known for first(KIND) and robot; for at(X,Y)
   // the kind is known only when the script runs, so any kind's field will do.
-  // `timer[N]` is a countdown; a bare `timer` is a kind's own field of that name.
   EntityField field(Cursor& c, const Vocabulary::KindEntry* kind) {
     const std::string f = c.ident();
     if (const auto i = common_field(f)) return EntityField{EntityField::Type::common, *i, f};
+    // `timer[N]` is a countdown; a bare `timer` is a kind's own field (the stone's).
     if (f == "timer" && !c.done() && c.peek() == '[') {
       c.expect('[', "before the timer's number");
       const std::string digits = c.ident();

@@ -250,22 +250,23 @@ TEST(ParseName, ArgumentsAndFieldsAreKept) {
   EXPECT_EQ(timer.type, EntityField::Type::timer);
   EXPECT_EQ(timer.index, 11);
 
+  // A kind's own field named like the countdowns is reached without brackets.
+  const auto stone_timer = std::get<name::First>(name_of("first(stone).timer").ref).field;
+  ASSERT_TRUE(stone_timer);
+  EXPECT_EQ(stone_timer->type, EntityField::Type::own);
+  EXPECT_EQ(stone_timer->name, "timer");
+  const auto countdown = std::get<name::First>(name_of("first(stone).timer[2]").ref).field;
+  ASSERT_TRUE(countdown);
+  EXPECT_EQ(countdown->type, EntityField::Type::timer);
+  EXPECT_EQ(countdown->index, 2);
+  // For at(X,Y) the kind shows only when the script runs: any kind's `timer` will do.
+  EXPECT_EQ(std::get<name::At>(name_of("at(1,2).timer").ref).field->type, EntityField::Type::own);
+
   const auto own = std::get<name::First>(name_of("first(stone).hasFallen").ref);
   EXPECT_EQ(own.kind.value, 2);
   ASSERT_TRUE(own.field);
   EXPECT_EQ(own.field->type, EntityField::Type::own);
   EXPECT_EQ(own.field->name, "hasFallen");
-
-  // A bare `timer` is the kind's own field of that name; with brackets, a countdown.
-  const auto own_timer = std::get<name::First>(name_of("first(stone).timer").ref).field;
-  ASSERT_TRUE(own_timer);
-  EXPECT_EQ(own_timer->type, EntityField::Type::own);
-  EXPECT_EQ(own_timer->name, "timer");
-  const auto countdown = std::get<name::First>(name_of("first(stone).timer[2]").ref).field;
-  ASSERT_TRUE(countdown);
-  EXPECT_EQ(countdown->type, EntityField::Type::timer);
-  EXPECT_EQ(countdown->index, 2);
-  EXPECT_EQ(std::get<name::At>(name_of("at(1,2).timer").ref).field->type, EntityField::Type::own);
 
   const auto common = std::get<name::At>(name_of("at(@stone).cy").ref);
   EXPECT_EQ(std::get<KindCentre>(common.point.where).kind_name, "stone");
