@@ -3,45 +3,13 @@
 // and 100 rows down, with every rule and the draw list.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "assets/catalog.h"
+#include "bench/game.h"
 #include "core/kinds.h"
-#include "core/session.h"
-#include "engine/headless/recording_audio.h"
 
 namespace {
 
+using bench::Game;
 using core::Kind;
-
-class Game {
- public:
-  Game() : audio_(assets::kSounds, 60) {
-    std::string templ = (std::filesystem::temp_directory_path() / "rockbore-bench-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) std::abort();
-    dir_ = templ;
-    session_ = std::make_unique<core::Session>(audio_,
-                                               core::Session::Options{.save_dir = dir_, .seed = 1});
-  }
-  ~Game() {
-    session_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-
-  engine::World& world() { return session_->world(); }
-  core::GameState& state() { return session_->state(); }
-
- private:
-  engine::RecordingAudio audio_;
-  std::filesystem::path dir_;
-  std::unique_ptr<core::Session> session_;
-};
 
 void BM_FreshWorld(benchmark::State& st) {
   Game game;
@@ -54,17 +22,9 @@ BENCHMARK(BM_FreshWorld)->Unit(benchmark::kMillisecond);
 
 // One frame with the robot standing in a dug cell `rows` below the surface.
 void BM_Frame(benchmark::State& st) {
-  const double y = 150 + 50 * static_cast<double>(st.range(0));
   Game game;
+  game.play_at(static_cast<int>(st.range(0)));
   engine::World& w = game.world();
-  w.enter_scene("room_default");
-  engine::Entity* robot = w.first(Kind::player);
-  if (y > 150) {
-    while (engine::Entity* e = w.at_point(robot->x() + 25, y + 25)) w.destroy(*e);
-    robot->set_position(robot->x(), y);
-    game.state().hoverMax = y;
-  }
-  for (int i = 0; i < 100; ++i) w.frame();  // past the first activation pass and the settling
   for (auto _ : st) {
     w.frame();
     benchmark::DoNotOptimize(w.draw_list().world.size());
