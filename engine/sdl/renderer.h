@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/catalog.h"
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
+#include "engine/sdl/pieces.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -59,7 +61,8 @@ class Renderer {
   struct Sprite {
     bool tried = false;
     TexturePtr texture;
-    int frames = 0;  // frames the loaded strip really holds
+    int frames = 0;                          // frames the loaded strip really holds
+    std::vector<std::vector<Piece>> pieces;  // for each frame
   };
   struct TextKey {
     int font;
@@ -87,8 +90,17 @@ class Renderer {
     std::size_t operator()(const FontKey& k) const;
   };
 
-  void draw_pass(const std::vector<DrawCmd>& cmds, double left, double top, double sx, double sy,
+  void draw_pass(std::span<const DrawCmd> cmds, double left, double top, double sx, double sy,
                  const Rect& screen);
+  // How many of the world's first commands make one picture at the view's
+  // own resolution: all up to the first text or the first sprite drawn
+  // smaller than its art, which would lose detail there.
+  [[nodiscard]] static std::size_t picture_length(std::span<const DrawCmd> cmds);
+  // Draws `cmds` over the scene's colour into the view-sized target; nullptr
+  // when the renderer cannot draw into a texture.
+  SDL_Texture* world_picture(const Rect& view, Color background, std::span<const DrawCmd> cmds);
+  // Fills the output outside `screen` with the draw colour.
+  void clear_bars(const Rect& screen);
   void draw_sprite(const SpriteCmd& c, double left, double top, double sx, double sy,
                    const Rect& screen);
   void draw_text(const TextCmd& c, double left, double top, double sx, double sy,
@@ -111,6 +123,10 @@ class Renderer {
   std::uint64_t texts_rendered_ = 0;
   // Fonts and texts are rendered at the screen's scale; a new scale drops them.
   double text_scale_ = 0;
+  // The world picture, the size of the view.
+  TexturePtr picture_;
+  int picture_w_ = 0;
+  int picture_h_ = 0;
 };
 
 }  // namespace engine::sdl
