@@ -34,10 +34,15 @@ class Game {
   engine::World& world() { return session_->world(); }
   core::GameState& state() { return session_->state(); }
 
-  // Enters the game with the robot standing in a dug cell `rows` below the
-  // surface, and plays past the first activation pass and the settling.
+  // Enters the game from the main menu, as a player does (its controller
+  // assigns the keys and sets the overlay's size; Play hides the banner), with
+  // the robot standing in a dug cell `rows` below the surface, and plays past
+  // the first activation pass and the settling.
   void play_at(int rows) {
     engine::World& w = world();
+    w.enter_scene("menu_main");
+    for (int i = 0; i < 2; ++i) w.frame();
+    session_->banner().hide();
     w.enter_scene("room_default");
     const double y = 150 + 50.0 * rows;
     engine::Entity* robot = w.first(core::Kind::player);

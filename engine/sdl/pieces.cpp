@@ -1,61 +1,77 @@
 #include "engine/sdl/pieces.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine::sdl {
 namespace {
 
-enum class Fill : std::uint8_t { empty, opaque, partial };
+struct Tile {
+  std::optional<PieceFill> fill;  // none: fully transparent
+  Rgba color;
+  [[nodiscard]] bool joins(const Tile& o) const {
+    return fill == o.fill && (fill != PieceFill::flat || color == o.color);
+  }
+};
 
 }  // namespace
 
-std::vector<Piece> cut_into_pieces(std::span<const std::uint8_t> alpha, int stride, int x0, int y0,
+std::vector<Piece> cut_into_pieces(std::span<const std::uint8_t> rgba, int stride, int x0, int y0,
                                    int w, int h, int tile) {
   std::vector<Piece> done;
   if (w <= 0 || h <= 0 || tile <= 0 || x0 < 0 || y0 < 0 || stride < x0 + w ||
-      alpha.size() < static_cast<std::size_t>(y0 + h - 1) * stride + x0 + w) {
+      rgba.size() < 4 * (static_cast<std::size_t>(y0 + h - 1) * stride + x0 + w)) {
     return done;
   }
-  const int columns = (w + tile - 1) / tile;
-  const auto fill_of = [&](int tx, int ty) {
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* p = rgba.data() + 4 * (static_cast<std::size_t>(y0 + y) * stride + x0 + x);
+    return Rgba{p[0], p[1], p[2], p[3]};
+  };
+  const auto tile_at = [&](int tx, int ty) {
+    const Rgba first = at(tx * tile, ty * tile);
     bool any = false;
     bool all = true;
+    bool same = true;
     for (int y = ty * tile; y < std::min(h, (ty + 1) * tile); ++y) {
-      const std::uint8_t* row = alpha.data() + static_cast<std::size_t>(y0 + y) * stride + x0;
       for (int x = tx * tile; x < std::min(w, (tx + 1) * tile); ++x) {
-        any = any || row[x] != 0;
-        all = all && row[x] == 255;
+        const Rgba c = at(x, y);
+        any = any || c.a != 0;
+        all = all && c.a == 255;
+        same = same && c == first;
       }
     }
-    return !any ? Fill::empty : all ? Fill::opaque : Fill::partial;
+    if (!any) return Tile{};
+    if (all) return Tile{PieceFill::opaque, {}};
+    return same ? Tile{PieceFill::flat, first} : Tile{PieceFill::blended, {}};
   };
+  const int columns = (w + tile - 1) / tile;
   // Runs of like tiles in the row above, still open to be grown downwards.
   std::vector<Piece> open;
+  std::vector<Tile> tiles(static_cast<std::size_t>(columns));
   for (int ty = 0; ty * tile < h; ++ty) {
     const int y = ty * tile;
     const int rows = std::min(tile, h - y);
-    std::vector<Fill> fills(static_cast<std::size_t>(columns));
-    for (int tx = 0; tx < columns; ++tx) fills[static_cast<std::size_t>(tx)] = fill_of(tx, ty);
+    for (int tx = 0; tx < columns; ++tx) tiles[static_cast<std::size_t>(tx)] = tile_at(tx, ty);
     std::vector<Piece> runs;
     for (int tx = 0; tx < columns;) {
-      const Fill f = fills[static_cast<std::size_t>(tx)];
+      const Tile& t = tiles[static_cast<std::size_t>(tx)];
       int end = tx + 1;
-      while (end < columns && fills[static_cast<std::size_t>(end)] == f) ++end;
-      if (f != Fill::empty) {
+      while (end < columns && tiles[static_cast<std::size_t>(end)].joins(t)) ++end;
+      if (t.fill) {
         const int x = tx * tile;
-        runs.push_back({x, y, std::min(w, end * tile) - x, rows, f == Fill::opaque});
+        runs.push_back({x, y, std::min(w, end * tile) - x, rows, *t.fill, t.color});
       }
       tx = end;
     }
     // A run under an open piece of the same span and sort makes it taller.
     std::vector<Piece> next;
-    for (Piece& run : runs) {
+    for (const Piece& run : runs) {
       const auto above = std::find_if(open.begin(), open.end(), [&](const Piece& p) {
-        return p.x == run.x && p.w == run.w && p.opaque == run.opaque;
+        return p.x == run.x && p.w == run.w && p.fill == run.fill && p.color == run.color;
       });
       if (above != open.end()) {
-        above->h += run.h;
         next.push_back(*above);
+        next.back().h += run.h;
         open.erase(above);
       } else {
         next.push_back(run);

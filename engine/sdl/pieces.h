@@ -1,9 +1,13 @@
-// The parts of an image worth drawing. A sprite's frame is cut into square
-// tiles; tiles that are fully transparent are dropped, and neighbouring tiles
-// of the same sort (fully opaque, or partly transparent) are joined into as
-// few rectangles as rows and columns allow. An opaque piece can be copied
-// without blending: blending a pixel of full alpha gives that pixel. Pure, so
-// it can be tested without a renderer.
+// The parts of an image worth drawing, and how. A sprite's frame is cut into
+// square tiles; tiles that are fully transparent are dropped, and
+// neighbouring tiles of the same sort are joined into as few rectangles as
+// rows and columns allow. The sorts:
+// - opaque: every pixel of full alpha, so it can be copied without blending
+//   (blending a pixel of full alpha gives that pixel);
+// - flat: every pixel the same see-through colour, so it can be blended as a
+//   filled rectangle, which is far cheaper than blending a scaled image;
+// - blended: the rest.
+// Pure, so it can be tested without a renderer.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +16,17 @@
 
 namespace engine::sdl {
 
+enum class PieceFill : std::uint8_t { opaque, flat, blended };
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
 struct Piece {
   int x, y, w, h;  // in the frame's pixels
-  bool opaque;
+  PieceFill fill;
+  Rgba color;  // the one colour of a flat piece
   friend bool operator==(const Piece&, const Piece&) = default;
 };
 
@@ -22,10 +34,10 @@ struct Piece {
 // middle of a HUD, large enough to keep a sprite to a handful of pieces.
 inline constexpr int kPieceTile = 16;
 
-// `alpha` holds one byte a pixel, rows `stride` bytes apart; the frame is
-// the w × h rectangle whose top-left corner is (x0, y0). Pieces are given
-// relative to that corner, row by row from the top.
-[[nodiscard]] std::vector<Piece> cut_into_pieces(std::span<const std::uint8_t> alpha, int stride,
+// `rgba` holds four bytes a pixel (red, green, blue, alpha), rows `stride`
+// pixels apart; the frame is the w × h rectangle whose top-left corner is
+// (x0, y0). Pieces are given relative to that corner, row by row from the top.
+[[nodiscard]] std::vector<Piece> cut_into_pieces(std::span<const std::uint8_t> rgba, int stride,
                                                  int x0, int y0, int w, int h,
                                                  int tile = kPieceTile);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <variant>
@@ -183,17 +184,17 @@ Renderer::Sprite& Renderer::sprite(int index) {
     return s;
   }
   s.frames = std::clamp(info.width > 0 ? surface->w / info.width : 0, 0, info.frames);
+  // RGBA32 keeps its bytes in r, g, b, a order, as the pieces want them.
   if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
-    // RGBA32 keeps its bytes in r, g, b, a order; the pieces need the alphas.
-    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(rgba->w) * rgba->h);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-      for (int x = 0; x < rgba->w; ++x)
-        alpha[static_cast<std::size_t>(y) * rgba->w + x] = row[x * 4 + 3];
+      std::memcpy(bytes.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                  static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                  static_cast<std::size_t>(rgba->w) * 4);
     }
     const int h = std::min(info.height, rgba->h);
     for (int f = 0; f < s.frames; ++f) {
-      s.pieces.push_back(cut_into_pieces(alpha, rgba->w, f * info.width, 0, info.width, h));
+      s.pieces.push_back(cut_into_pieces(bytes, rgba->w, f * info.width, 0, info.width, h));
     }
     SDL_FreeSurface(rgba);
   }
@@ -230,10 +231,19 @@ void Renderer::draw_sprite(const SpriteCmd& c, double left, double top, double s
     const Span ys =
         to_output(c.y + p.y * c.yscale, c.y + (p.y + p.h) * c.yscale, screen.y, top, sy);
     if (xs.size <= 0 || ys.size <= 0) continue;
-    const SDL_Rect src{frame * info.width + p.x, p.y, p.w, p.h};
     const SDL_Rect dst{xs.start, ys.start, xs.size, ys.size};
-    SDL_SetTextureBlendMode(s.texture.get(),
-                            p.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (p.fill == PieceFill::flat) {
+      // Tinted and faded as a texture's pixels are.
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, p.color.r * red_of(c.tint) / 255,
+                             p.color.g * green_of(c.tint) / 255, p.color.b * blue_of(c.tint) / 255,
+                             p.color.a * alpha / 255);
+      SDL_RenderFillRect(renderer_, &dst);
+      continue;
+    }
+    const SDL_Rect src{frame * info.width + p.x, p.y, p.w, p.h};
+    const bool copy = p.fill == PieceFill::opaque && alpha == 255;
+    SDL_SetTextureBlendMode(s.texture.get(), copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyEx(renderer_, s.texture.get(), &src, &dst, 0, nullptr, flip);
   }
 }

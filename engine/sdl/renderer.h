@@ -3,6 +3,20 @@
 // (x - view.left, y - view.top); the overlay pass in overlay pixels; both
 // are scaled here to output pixels, so text is rendered at its on-screen size
 // and stays crisp on high-DPI displays, while sprites keep nearest scaling.
+//
+// Filling pixels is nearly all that a frame costs where no GPU helps, so:
+// - the world pass up to its first text is drawn at the view's own size into
+//   a target over the scene's colour and scaled up once, with nearest
+//   scaling. At whole-number scales that gives the same pixels as drawing
+//   each sprite scaled (for sprites at unit scale on whole pixels); at other
+//   scales the world is scaled as one picture, which keeps the pixel art
+//   sharp and every view pixel the same size across the screen. The rest of
+//   the pass (texts and what must cover them: the HUD, panels, a building
+//   over its prompt) is drawn at the output's resolution in its order;
+// - only the pieces of a sprite that hold pixels are drawn, and its opaque
+//   pieces without blending (see pieces.h);
+// - the screen is filled once: by that picture, or by the scene's colour, and
+//   only the bars beside it are cleared to black.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +63,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears the whole output to black and draws both passes inside `screen`
-  // (output pixels). Does not present.
+  // Draws both passes inside `screen` (output pixels) and clears the rest of
+  // the output to black. Does not present.
   void draw(const DrawList& list, const Rect& view, Vec2 overlay, const Rect& screen);
 
   // How many texts were rendered afresh (cache misses) since this was made.

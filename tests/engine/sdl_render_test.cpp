@@ -335,6 +335,34 @@ TEST_F(SdlRender, TheWorldAtTwiceItsSizeIsEveryPixelDoubled) {
   EXPECT_NE(pixel(*one, 438, 328), (Rgb{0x60, 0x50, 0x40}));  // and its green one
 }
 
+// The pane's green half is one see-through colour, drawn as a filled
+// rectangle: tinted and faded as any sprite's pixels are.
+TEST_F(SdlRender, SeeThroughPartsOfOneColourAreTintedAndFaded) {
+  struct Case {
+    engine::Color tint;
+    double alpha;
+    Rgb over_white;
+  };
+  const Case cases[] = {
+      {engine::kWhite, 1, {127, 255, 127}},
+      {0xff80ff, 1, {127, 191, 127}},  // green halved
+      {engine::kWhite, 0.5, {191, 255, 191}},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    list.world.push_back(
+        RectCmd{.x1 = 1000, .y1 = 2000, .x2 = 1100, .y2 = 2100, .color = engine::kWhite});
+    list.world.push_back(
+        SpriteCmd{.sprite = 2, .x = 1010, .y = 2010, .tint = c.tint, .alpha = c.alpha});
+    draw(list);
+    const Rgb got = at_view(17, 15);
+    EXPECT_NEAR(got.r, c.over_white.r, 1) << c.tint << " " << c.alpha;
+    EXPECT_NEAR(got.g, c.over_white.g, 1) << c.tint << " " << c.alpha;
+    EXPECT_NEAR(got.b, c.over_white.b, 1) << c.tint << " " << c.alpha;
+    EXPECT_EQ(at_view(12, 15), kWhiteRgb);  // the clear half
+  }
+}
+
 bool is_red(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
 
 // Texts are drawn at the output's resolution, where the draw order puts them:
@@ -461,7 +489,8 @@ TEST(SdlRenderFrame, AFrameOfTheGameIsNotBlank) {
   IMG_Quit();
 }
 
-// An image's alphas, drawn in text: '.' clear, '#' opaque, '+' see-through.
+// An image drawn in text: '.' clear, '#' opaque white, '+' see-through
+// white, '*' see-through red; cut into tiles of 2 x 2 pixels.
 struct PiecesCase {
   const char* what;
   std::vector<std::string> rows;
@@ -471,16 +500,29 @@ struct PiecesCase {
 
 void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.what; }
 
+constexpr engine::sdl::Rgba kSeeThroughWhite{255, 255, 255, 128};
+constexpr engine::sdl::Rgba kSeeThroughRed{255, 0, 0, 128};
+constexpr auto kOpaque = engine::sdl::PieceFill::opaque;
+constexpr auto kFlat = engine::sdl::PieceFill::flat;
+constexpr auto kBlended = engine::sdl::PieceFill::blended;
+
 class Pieces : public ::testing::TestWithParam<PiecesCase> {};
 
 TEST_P(Pieces, CutAFrameIntoTheRectanglesThatHoldPixels) {
   const PiecesCase& c = GetParam();
   const int stride = static_cast<int>(c.rows.front().size());
-  std::vector<std::uint8_t> alpha;
-  for (const std::string& row : c.rows)
-    for (char ch : row) alpha.push_back(ch == '#' ? 255 : ch == '+' ? 128 : 0);
+  std::vector<std::uint8_t> rgba;
+  for (const std::string& row : c.rows) {
+    for (char ch : row) {
+      const engine::sdl::Rgba px = ch == '#'   ? engine::sdl::Rgba{255, 255, 255, 255}
+                                   : ch == '+' ? kSeeThroughWhite
+                                   : ch == '*' ? kSeeThroughRed
+                                               : engine::sdl::Rgba{255, 255, 255, 0};
+      rgba.insert(rgba.end(), {px.r, px.g, px.b, px.a});
+    }
+  }
   const int h = static_cast<int>(c.rows.size());
-  EXPECT_EQ(cut_into_pieces(alpha, stride, c.x0, 0, c.w, h, 2), c.pieces);
+  EXPECT_EQ(cut_into_pieces(rgba, stride, c.x0, 0, c.w, h, 2), c.pieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -491,28 +533,39 @@ INSTANTIATE_TEST_SUITE_P(
                    {"#####", "#####", "#####"},
                    0,
                    5,
-                   {{0, 0, 5, 3, true}}},
-        PiecesCase{"one see-through pixel makes its tile blend",
-                   {"####", "###+", "####", "####"},
-                   0,
-                   4,
-                   {{0, 0, 2, 2, true}, {2, 0, 2, 2, false}, {0, 2, 4, 2, true}}},
+                   {{0, 0, 5, 3, kOpaque, {}}}},
         PiecesCase{
-            "a clear middle is left out",
-            {"##..##", "##..##", "......", "......", "##..++", "##..++"},
+            "one see-through pixel makes its tile blend",
+            {"####", "###+", "####", "####"},
             0,
-            6,
-            {{0, 0, 2, 2, true}, {4, 0, 2, 2, true}, {0, 4, 2, 2, true}, {4, 4, 2, 2, false}}},
+            4,
+            {{0, 0, 2, 2, kOpaque, {}}, {2, 0, 2, 2, kBlended, {}}, {0, 2, 4, 2, kOpaque, {}}}},
+        PiecesCase{"a clear middle is left out",
+                   {"##..##", "##..##", "......", "......", "##..+*", "##..*+"},
+                   0,
+                   6,
+                   {{0, 0, 2, 2, kOpaque, {}},
+                    {4, 0, 2, 2, kOpaque, {}},
+                    {0, 4, 2, 2, kOpaque, {}},
+                    {4, 4, 2, 2, kBlended, {}}}},
         PiecesCase{"like rows make one tall piece, an unlike row starts a new one",
                    {"####", "####", "####", "####", "##..", "##.."},
                    0,
                    4,
-                   {{0, 0, 4, 4, true}, {0, 4, 2, 2, true}}},
+                   {{0, 0, 4, 4, kOpaque, {}}, {0, 4, 2, 2, kOpaque, {}}}},
+        PiecesCase{"tiles of one see-through colour are flat, and join only tiles of that colour",
+                   {"++++**", "++++**", "+++...", "+++..."},
+                   0,
+                   6,
+                   {{0, 0, 4, 2, kFlat, kSeeThroughWhite},
+                    {4, 0, 2, 2, kFlat, kSeeThroughRed},
+                    {0, 2, 2, 2, kFlat, kSeeThroughWhite},
+                    {2, 2, 2, 2, kBlended, {}}}},
         PiecesCase{"the second frame of a strip, relative to its corner",
                    {"##..", "##.#"},
                    2,
                    2,
-                   {{0, 0, 2, 2, false}}},
+                   {{0, 0, 2, 2, kBlended, {}}}},
         PiecesCase{"a frame past the image's edge", {"##", "##"}, 1, 2, {}}),
     [](const auto& info) {
       std::string n = info.param.what;
