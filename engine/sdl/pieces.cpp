@@ -86,4 +86,34 @@ std::vector<Piece> cut_into_pieces(std::span<const std::uint8_t> rgba, int strid
   return done;
 }
 
+std::vector<Piece> cheapest_pieces(std::span<const std::uint8_t> rgba, int stride, int x0, int y0,
+                                   int w, int h) {
+  // Rough costs in pixels copied: a blend of an image's pixel against a copy
+  // of one, and the setting up of one piece.
+  constexpr double kFlatPixel = 2;
+  constexpr double kBlendedPixel = 8;
+  constexpr double kPiece = 400;
+  const auto cost = [&](const std::vector<Piece>& pieces) {
+    double sum = 0;
+    for (const Piece& p : pieces) {
+      const double per = p.fill == PieceFill::opaque ? 1
+                         : p.fill == PieceFill::flat ? kFlatPixel
+                                                     : kBlendedPixel;
+      sum += kPiece + per * p.w * p.h;
+    }
+    return sum;
+  };
+  std::vector<Piece> best;
+  double best_cost = 0;
+  for (const int tile : {16, 8, 32}) {
+    std::vector<Piece> pieces = cut_into_pieces(rgba, stride, x0, y0, w, h, tile);
+    const double c = cost(pieces);
+    if (best.empty() || c < best_cost) {
+      best = std::move(pieces);
+      best_cost = c;
+    }
+  }
+  return best;
+}
+
 }  // namespace engine::sdl

@@ -30,15 +30,16 @@ struct Piece {
   friend bool operator==(const Piece&, const Piece&) = default;
 };
 
-// Tiles of this many pixels square: small enough to leave out the clear
-// middle of a HUD, large enough to keep a sprite to a handful of pieces.
-inline constexpr int kPieceTile = 16;
-
 // `rgba` holds four bytes a pixel (red, green, blue, alpha), rows `stride`
 // pixels apart; the frame is the w × h rectangle whose top-left corner is
 // (x0, y0). Pieces are given relative to that corner, row by row from the top.
 [[nodiscard]] std::vector<Piece> cut_into_pieces(std::span<const std::uint8_t> rgba, int stride,
-                                                 int x0, int y0, int w, int h,
-                                                 int tile = kPieceTile);
+                                                 int x0, int y0, int w, int h, int tile);
+
+// The cut, among tiles of 8, 16 and 32 pixels, that should cost least to draw:
+// small tiles leave out more of a sprite's clear and flat parts, large ones
+// make fewer pieces, each of which costs a call.
+[[nodiscard]] std::vector<Piece> cheapest_pieces(std::span<const std::uint8_t> rgba, int stride,
+                                                 int x0, int y0, int w, int h);
 
 }  // namespace engine::sdl

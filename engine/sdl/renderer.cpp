@@ -194,7 +194,7 @@ Renderer::Sprite& Renderer::sprite(int index) {
     }
     const int h = std::min(info.height, rgba->h);
     for (int f = 0; f < s.frames; ++f) {
-      s.pieces.push_back(cut_into_pieces(bytes, rgba->w, f * info.width, 0, info.width, h));
+      s.pieces.push_back(cheapest_pieces(bytes, rgba->w, f * info.width, 0, info.width, h));
     }
     SDL_FreeSurface(rgba);
   }

@@ -33,6 +33,7 @@ using engine::RectCmd;
 using engine::SpriteCmd;
 using engine::TextCmd;
 using engine::Vec2;
+using engine::sdl::cheapest_pieces;
 using engine::sdl::cut_into_pieces;
 using engine::sdl::fit_view;
 using engine::sdl::Piece;
@@ -573,6 +574,22 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+TEST(CheapestPieces, SmallTilesWhereTheyLeaveOutClearPartsOneLargePieceOtherwise) {
+  // 64 x 64: an opaque square of 8 in one corner, the rest clear.
+  std::vector<std::uint8_t> corner(64 * 64 * 4, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) corner[(y * 64 + x) * 4 + 3] = 255;
+  EXPECT_EQ(cheapest_pieces(corner, 64, 0, 0, 64, 64),
+            (std::vector<Piece>{{0, 0, 8, 8, engine::sdl::PieceFill::opaque, {}}}));
+  // The same image wholly opaque, and wholly one see-through colour.
+  std::vector<std::uint8_t> opaque(64 * 64 * 4, 255);
+  EXPECT_EQ(cheapest_pieces(opaque, 64, 0, 0, 64, 64),
+            (std::vector<Piece>{{0, 0, 64, 64, engine::sdl::PieceFill::opaque, {}}}));
+  std::vector<std::uint8_t> glass(64 * 64 * 4, 90);
+  EXPECT_EQ(cheapest_pieces(glass, 64, 0, 0, 64, 64),
+            (std::vector<Piece>{{0, 0, 64, 64, engine::sdl::PieceFill::flat, {90, 90, 90, 90}}}));
+}
 
 // Window size -> screen rectangle -> pointer fractions.
 struct LetterboxCase {
