@@ -5,6 +5,8 @@
 
 #include "bench/game.h"
 #include "core/kinds.h"
+#include "economy/specials.h"
+#include "player/robot.h"
 
 namespace {
 
@@ -33,5 +35,26 @@ void BM_Frame(benchmark::State& st) {
   st.counters["drawn"] = static_cast<double>(w.draw_list().world.size());
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A frame after a teleport home from 100 rows down: the surface band was woken
+// at once and the band left behind runs on until the next activation pass
+// (held off here), so both bands run their rules and are drawn.
+void BM_FrameAfterTeleportHome(benchmark::State& st) {
+  Game game;
+  game.play_at(100);
+  engine::World& w = game.world();
+  engine::Entity* robot = w.first(Kind::player);
+  game.state().player_shop_special[3].level = 1;
+  economy::useTeleportHome(w);
+  w.frame();
+  for (auto _ : st) {
+    robot->timers[player::kActivationTimer] = 90;
+    w.frame();
+    benchmark::DoNotOptimize(w.draw_list().world.size());
+  }
+  st.counters["active_blocks"] = w.count(Kind::dirt) + w.count(Kind::dirt10000);
+  st.counters["drawn"] = static_cast<double>(w.draw_list().world.size());
+}
+BENCHMARK(BM_FrameAfterTeleportHome)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
