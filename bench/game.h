@@ -36,9 +36,9 @@ class Game {
 
   // Enters the game from the main menu, as a player does (its controller
   // assigns the keys and sets the overlay's size; Play hides the banner), with
-  // the robot standing in a dug cell `rows` below the surface, and plays past
-  // the first activation pass and the settling.
-  void play_at(int rows) {
+  // the robot standing in a dug cell `rows` below the surface (none: it stays
+  // there). Returns the robot.
+  engine::Entity& enter_at(int rows) {
     engine::World& w = world();
     w.enter_scene("menu_main");
     for (int i = 0; i < 2; ++i) w.frame();
@@ -51,7 +51,12 @@ class Game {
       robot->set_position(robot->x(), y);
       state().hoverMax = y;
     }
-    for (int i = 0; i < 100; ++i) w.frame();
+    return *robot;
+  }
+  // enter_at, then play past the first activation pass and the settling.
+  void play_at(int rows) {
+    enter_at(rows);
+    for (int i = 0; i < 100; ++i) world().frame();
   }
 
  private:
