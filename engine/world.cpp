@@ -52,7 +52,7 @@ bool axis_times(double a0, double a1, double b0, double b1, double d, double& en
 
 }  // namespace
 
-// A uniform grid of 50 px cells over the scene. Every live entity with a box
+// A uniform grid of 50 px cells over the scene. Every active entity with a box
 // of some area is filed in the cells its box covers; boxes that are large or
 // reach outside the scene go to `oversized`, which every query also scans.
 struct Grid {
@@ -232,6 +232,8 @@ struct World::Impl {
   }
 
   void refile(Entity& e) {
+    // A frozen entity stays out of the grid until it is woken (set_active).
+    if (!e.active_) return;
     const Rect b = e.box();
     if (!e.oversized_ && !b.empty() && std::isfinite(b.x) && std::isfinite(b.y)) {
       int x0, y0, x1, y1;
@@ -262,12 +264,20 @@ struct World::Impl {
     counts[e.kind_.value] += delta;
   }
 
+  // Only active entities are filed in the grid: no query sees a frozen one,
+  // and one frozen far outside the scene (a laser bolt that flew off) would
+  // otherwise sit in `oversized`, which every query scans.
   void set_active(Entity& e, bool on) {
     if (!e.alive_ || e.active_ == on) return;
     count_in(e, -1);
     e.active_ = on;
     count_in(e, +1);
     active_dirty = true;
+    if (on) {
+      file(e);
+    } else {
+      unfile(e);
+    }
   }
 
   // Frees what was destroyed and sweeps it from the lists.
