@@ -62,10 +62,21 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"tnt", 1, 26, 50},
     SpriteInfo{"explosion", 8, 150, 150},
     SpriteInfo{"player_laser", 1, 20, 6},
-    SpriteInfo{"monster_ghost", 4, 50, 50},
-    // sky: frame 0 is the day, frame 1 the night
-    SpriteInfo{"top_day", 2, 1250, 200},
-    SpriteInfo{"cloud", 3, 120, 50},
+    SpriteInfo{"ghost", 4, 50, 50},  // drawn at 70 % alpha, never mirrored
+    SpriteInfo{"ghost_fog", 1, 50, 50},
+    // sky: frame 0 is the day; the night runs through dusk, night and dawn
+    SpriteInfo{"top_day", 4, 1250, 200},
+    // clouds, drawn at a quarter to half their size
+    SpriteInfo{"cloud0", 1, 360, 160},
+    SpriteInfo{"cloud1", 1, 360, 160},
+    SpriteInfo{"cloud2", 1, 360, 160},
+    SpriteInfo{"cloud3", 1, 360, 160},
+    SpriteInfo{"cloud4", 1, 360, 160},
+    SpriteInfo{"cloud5", 1, 360, 160},
+    SpriteInfo{"cloud6", 1, 360, 160},
+    SpriteInfo{"cloud7", 1, 360, 160},
+    SpriteInfo{"cloud8", 1, 360, 160},
+    SpriteInfo{"cloud9", 1, 360, 160},
     // menus (440 × 330 scenes)
     SpriteInfo{"game_title", 1, 320, 80},
     SpriteInfo{"loading_background", 1, 440, 330},
