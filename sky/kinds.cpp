@@ -2,6 +2,7 @@
 
 #include "core/kinds.h"
 #include "sky/clock.h"
+#include "sky/clouds.h"
 
 namespace sky {
 
@@ -17,6 +18,7 @@ void define_kinds(engine::KindRegistry& registry) {
                                            .update = update_sky,
                                            .fields = kSkyFields,
                                        });
+  define_cloud_kinds(registry);
 }
 
 }  // namespace sky
