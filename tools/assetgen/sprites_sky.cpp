@@ -129,7 +129,9 @@ Image make_sky(int frame, int w, int h) {
 }
 
 // Ten clouds, each a bank of overlapping puffs over a flat base, white on top
-// and blue-grey underneath. The game draws them at a quarter to half size.
+// and blue-grey underneath. The game draws them at a quarter to half size from
+// a top edge 0 to 50 px down the sky, under the HUD's top plates: the cloud
+// keeps to the lower 140 px of its picture, so it shows in the open sky.
 Image make_cloud(int picture, int w, int h) {
   Image img(w, h);
   Rng rng(3100 + static_cast<std::uint64_t>(picture) * 7);
