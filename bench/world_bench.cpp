@@ -1,8 +1,8 @@
 // The game scene's cost: building a fresh world (every plain dirt reseeds the
 // generator 1000 times before its draw) and one frame of play, at the surface
 // and 100 rows down, with every rule and the draw list; the same deep frame at
-// night among ghosts and bolts; and what frozen laser bolts cost a frame and
-// an activation pass.
+// night among ghosts and bolts; a frame after a teleport home from deep down;
+// and what frozen laser bolts cost a frame and an activation pass.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,9 +14,11 @@
 #include "assets/catalog.h"
 #include "core/kinds.h"
 #include "core/session.h"
+#include "economy/specials.h"
 #include "engine/headless/recording_audio.h"
 #include "hazards/ghost.h"
 #include "player/camera.h"
+#include "player/robot.h"
 #include "sky/clock.h"
 
 namespace {
@@ -182,5 +184,31 @@ void BM_ActivationPassWithFrozenBolts(benchmark::State& st) {
   st.counters["frozen_bolts"] = w.count_frozen(Kind::player_laser);
 }
 BENCHMARK(BM_ActivationPassWithFrozenBolts)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A frame after a teleport home from 100 rows down: the surface band was woken
+// at once and the band left behind runs on until the next activation pass
+// (held off here), so both bands run their rules and are drawn.
+void BM_FrameAfterTeleportHome(benchmark::State& st) {
+  const double y = 150 + 50 * 100;
+  Game game;
+  engine::World& w = game.world();
+  w.enter_scene("room_default");
+  engine::Entity* robot = w.first(Kind::player);
+  while (engine::Entity* e = w.at_point(robot->x() + 25, y + 25)) w.destroy(*e);
+  robot->set_position(robot->x(), y);
+  game.state().hoverMax = y;
+  for (int i = 0; i < 100; ++i) w.frame();
+  game.state().player_shop_special[3].level = 1;
+  economy::useTeleportHome(w);
+  w.frame();
+  for (auto _ : st) {
+    robot->timers[player::kActivationTimer] = 90;
+    w.frame();
+    benchmark::DoNotOptimize(w.draw_list().world.size());
+  }
+  st.counters["active_blocks"] = w.count(Kind::dirt) + w.count(Kind::dirt10000);
+  st.counters["drawn"] = static_cast<double>(w.draw_list().world.size());
+}
+BENCHMARK(BM_FrameAfterTeleportHome)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

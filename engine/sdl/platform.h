@@ -1,9 +1,10 @@
 // The SDL2 window the game is played in: it opens a resizable, high-DPI
 // aware window, turns keyboard, mouse and touch events into engine::Input
 // calls, runs the world at the scene's speed on a fixed step and draws its
-// draw list every displayed frame.
+// draw list after every step that ran a frame.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -63,9 +64,14 @@ class Platform {
   // event through here).
   void handle(const SDL_Event& e, Input& input);
 
+  // Frames presented since the window opened: one for each frame stepped, and
+  // one when the window asks to be drawn again.
+  [[nodiscard]] std::uint64_t presents() const { return presents_; }
+
  private:
   [[nodiscard]] Vec2 pointer(double window_fx, double window_fy) const;
   void close();
+  void present(const World& world);
 
   Options options_;
   SDL_Window* window_ = nullptr;
@@ -76,6 +82,8 @@ class Platform {
   bool closed_ = false;
   bool minimised_ = false;
   bool background_ = false;
+  bool redraw_ = false;  // the window lost its picture (exposed, resized)
+  std::uint64_t presents_ = 0;
   Vec2 view_{440, 330};
   std::optional<std::pair<int, int>> windowed_size_;  // set when started fullscreen
 };
