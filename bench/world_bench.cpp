@@ -137,7 +137,10 @@ struct FrozenBolts {
 void BM_FrameWithFrozenBolts(benchmark::State& st) {
   FrozenBolts scene(static_cast<int>(st.range(0)));
   engine::World& w = scene.game.world();
+  core::GameState& s = scene.game.state();
   for (auto _ : st) {
+    // Held at full health: the depth's damage would end the game mid-run.
+    s.player_health = s.player_health_max;
     w.frame();
     benchmark::DoNotOptimize(w.draw_list().world.size());
   }
