@@ -4,6 +4,7 @@
 
 #include "assets/catalog.h"
 #include "core/registry.h"
+#include "frontend/keys.h"
 
 namespace core {
 
@@ -26,6 +27,7 @@ Session::Session(engine::Audio& audio, const Options& options) : audio_(audio) {
                                                             .banner = banner_,
                                                             .input = input_});
   world_->set_user(&state_);
+  world_->keys().set_def(&frontend::key_layer());
 }
 
 Session::~Session() = default;
