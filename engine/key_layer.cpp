@@ -135,6 +135,12 @@ void KeyLayer::begin_frame(World& w) {
     if (down[static_cast<std::size_t>(code)]) static_cast<void>(take(w, code));
   }
 
+  // A press needs the pointer up in the frame before: while a real pointer
+  // has just let go, the layer's own waits a frame.
+  if (!down_last_ && in.pointer_held()) {
+    in.set_virtual_pointer(std::nullopt, false);
+    return;
+  }
   if (hold_) {
     Hold& h = *hold_;
     const std::optional<Vec2> at = h.where(w);
@@ -142,6 +148,7 @@ void KeyLayer::begin_frame(World& w) {
     const bool still = at.has_value() && (h.fresh || in.key_down_now(h.code));
     h.fresh = false;
     in.set_virtual_pointer(h.at, still);
+    down_last_ = still;
     if (!still) hold_.reset();
     return;
   }
@@ -149,9 +156,11 @@ void KeyLayer::begin_frame(World& w) {
     const PointerStep s = steps_.front();
     steps_.pop_front();
     in.set_virtual_pointer(s.at, s.down);
+    down_last_ = s.down;
     return;
   }
   in.set_virtual_pointer(std::nullopt, false);
+  down_last_ = false;
 }
 
 void KeyLayer::draw(World& w) const {

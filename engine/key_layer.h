@@ -125,6 +125,7 @@ class KeyLayer {
   bool shown_ = false;
   std::deque<PointerStep> steps_;
   std::optional<Hold> hold_;
+  bool down_last_ = false;  // the layer's pointer was down in the last frame
 };
 
 }  // namespace engine
