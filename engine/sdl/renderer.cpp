@@ -130,7 +130,8 @@ Renderer::Sprite& Renderer::sprite(int index) {
 void Renderer::draw_sprite(const SpriteCmd& c, double left, double top, double sx, double sy,
                            const Rect& screen) {
   if (c.sprite < 0 || static_cast<std::size_t>(c.sprite) >= catalog_.sprites.size()) return;
-  if (c.xscale == 0 || c.yscale == 0 || c.alpha <= 0) return;
+  const double alpha = c.sprite == fade_.sprite ? c.alpha * fade_.alpha : c.alpha;
+  if (c.xscale == 0 || c.yscale == 0 || alpha <= 0) return;
   Sprite& s = sprite(c.sprite);
   if (!s.texture || s.frames <= 0) return;
   const SpriteInfo& info = catalog_.sprites[static_cast<std::size_t>(c.sprite)];
@@ -145,7 +146,7 @@ void Renderer::draw_sprite(const SpriteCmd& c, double left, double top, double s
   const int flip =
       (c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(s.texture.get(), red_of(c.tint), green_of(c.tint), blue_of(c.tint));
-  SDL_SetTextureAlphaMod(s.texture.get(), to_byte(c.alpha));
+  SDL_SetTextureAlphaMod(s.texture.get(), to_byte(alpha));
   SDL_RenderCopyEx(renderer_, s.texture.get(), &src, &dst, 0, nullptr,
                    static_cast<SDL_RendererFlip>(flip));
 }
