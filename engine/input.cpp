@@ -11,7 +11,8 @@ bool in_range(int code) { return code >= 0 && code < Input::kCodes; }
 }  // namespace
 
 Input::Input() {
-  for (int c = 0; c < kCodes; ++c) route_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+  for (int c = 0; c < kCodes; ++c)
+    route_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
 }
 
 void Input::uncoded_down(int id) {

@@ -146,7 +146,7 @@ class Input {
   std::vector<Vec2> taps_;  // where touches went down since the last frame (quick taps count too)
   std::vector<Region> regions_;
   std::array<std::uint8_t, kCodes> route_{};  // 0: consumed; filled with each code's own at start
-  std::vector<int> uncoded_;                   // ids of the uncoded keys held
+  std::vector<int> uncoded_;                  // ids of the uncoded keys held
   bool uncoded_went_down_ = false;
   std::optional<Vec2> virtual_at_;
   bool virtual_down_ = false;

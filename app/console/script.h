@@ -107,11 +107,11 @@ struct Focus {
 };
 }  // namespace name
 
-using NameRef = std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed,
-                             name::ShopCell, name::Scene, name::Robot, name::View, name::At,
-                             name::First, name::Count, name::Sound, name::MasterVolume, name::Drawn,
-                             name::Sprite, name::Ini, name::FileExists, name::Frames, name::Focus,
-                             VarRef>;
+using NameRef =
+    std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed, name::ShopCell,
+                 name::Scene, name::Robot, name::View, name::At, name::First, name::Count,
+                 name::Sound, name::MasterVolume, name::Drawn, name::Sprite, name::Ini,
+                 name::FileExists, name::Frames, name::Focus, VarRef>;
 
 struct Name {
   NameRef ref;

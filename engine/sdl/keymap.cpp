@@ -1,8 +1,8 @@
 #include "engine/sdl/keymap.h"
 
-#include <array>
-
 #include <SDL2/SDL_gamecontroller.h>
+
+#include <array>
 
 #include "engine/input.h"
 
@@ -16,26 +16,58 @@ struct KeyCode {
 
 // Keys other than letters and digits, with their virtual-key codes.
 constexpr std::array kKeys = {
-    KeyCode{SDLK_BACKSPACE, 8},   KeyCode{SDLK_TAB, 9},        KeyCode{SDLK_RETURN, 13},
-    KeyCode{SDLK_KP_ENTER, 13},   KeyCode{SDLK_ESCAPE, 27},    KeyCode{SDLK_SPACE, 32},
-    KeyCode{SDLK_PAGEUP, 33},     KeyCode{SDLK_PAGEDOWN, 34},  KeyCode{SDLK_END, 35},
-    KeyCode{SDLK_HOME, 36},       KeyCode{SDLK_LEFT, 37},      KeyCode{SDLK_UP, 38},
-    KeyCode{SDLK_RIGHT, 39},      KeyCode{SDLK_DOWN, 40},      KeyCode{SDLK_INSERT, 45},
-    KeyCode{SDLK_DELETE, 46},     KeyCode{SDLK_KP_0, 96},      KeyCode{SDLK_KP_1, 97},
-    KeyCode{SDLK_KP_2, 98},       KeyCode{SDLK_KP_3, 99},      KeyCode{SDLK_KP_4, 100},
-    KeyCode{SDLK_KP_5, 101},      KeyCode{SDLK_KP_6, 102},     KeyCode{SDLK_KP_7, 103},
-    KeyCode{SDLK_KP_8, 104},      KeyCode{SDLK_KP_9, 105},     KeyCode{SDLK_KP_MULTIPLY, 106},
-    KeyCode{SDLK_KP_PLUS, 107},   KeyCode{SDLK_KP_MINUS, 109}, KeyCode{SDLK_KP_PERIOD, 110},
-    KeyCode{SDLK_KP_DIVIDE, 111}, KeyCode{SDLK_LSHIFT, 160},   KeyCode{SDLK_RSHIFT, 161},
-    KeyCode{SDLK_LCTRL, 162},     KeyCode{SDLK_RCTRL, 163},    KeyCode{SDLK_LALT, 164},
+    KeyCode{SDLK_BACKSPACE, 8},
+    KeyCode{SDLK_TAB, 9},
+    KeyCode{SDLK_RETURN, 13},
+    KeyCode{SDLK_KP_ENTER, 13},
+    KeyCode{SDLK_ESCAPE, 27},
+    KeyCode{SDLK_SPACE, 32},
+    KeyCode{SDLK_PAGEUP, 33},
+    KeyCode{SDLK_PAGEDOWN, 34},
+    KeyCode{SDLK_END, 35},
+    KeyCode{SDLK_HOME, 36},
+    KeyCode{SDLK_LEFT, 37},
+    KeyCode{SDLK_UP, 38},
+    KeyCode{SDLK_RIGHT, 39},
+    KeyCode{SDLK_DOWN, 40},
+    KeyCode{SDLK_INSERT, 45},
+    KeyCode{SDLK_DELETE, 46},
+    KeyCode{SDLK_KP_0, 96},
+    KeyCode{SDLK_KP_1, 97},
+    KeyCode{SDLK_KP_2, 98},
+    KeyCode{SDLK_KP_3, 99},
+    KeyCode{SDLK_KP_4, 100},
+    KeyCode{SDLK_KP_5, 101},
+    KeyCode{SDLK_KP_6, 102},
+    KeyCode{SDLK_KP_7, 103},
+    KeyCode{SDLK_KP_8, 104},
+    KeyCode{SDLK_KP_9, 105},
+    KeyCode{SDLK_KP_MULTIPLY, 106},
+    KeyCode{SDLK_KP_PLUS, 107},
+    KeyCode{SDLK_KP_MINUS, 109},
+    KeyCode{SDLK_KP_PERIOD, 110},
+    KeyCode{SDLK_KP_DIVIDE, 111},
+    KeyCode{SDLK_LSHIFT, 160},
+    KeyCode{SDLK_RSHIFT, 161},
+    KeyCode{SDLK_LCTRL, 162},
+    KeyCode{SDLK_RCTRL, 163},
+    KeyCode{SDLK_LALT, 164},
     KeyCode{SDLK_RALT, 165},
     // The main row's punctuation, where US keyboards have it. Laptops lack a
     // keypad: the main row's + and - stand in for the keypad's (see the
     // game's key table).
-    KeyCode{SDLK_SEMICOLON, 186}, KeyCode{SDLK_EQUALS, 187},   KeyCode{SDLK_PLUS, 187},
-    KeyCode{SDLK_COMMA, 188},     KeyCode{SDLK_MINUS, 189},    KeyCode{SDLK_PERIOD, 190},
-    KeyCode{SDLK_SLASH, 191},     KeyCode{SDLK_BACKQUOTE, 192}, KeyCode{SDLK_LEFTBRACKET, 219},
-    KeyCode{SDLK_BACKSLASH, 220}, KeyCode{SDLK_RIGHTBRACKET, 221}, KeyCode{SDLK_QUOTE, 222},
+    KeyCode{SDLK_SEMICOLON, 186},
+    KeyCode{SDLK_EQUALS, 187},
+    KeyCode{SDLK_PLUS, 187},
+    KeyCode{SDLK_COMMA, 188},
+    KeyCode{SDLK_MINUS, 189},
+    KeyCode{SDLK_PERIOD, 190},
+    KeyCode{SDLK_SLASH, 191},
+    KeyCode{SDLK_BACKQUOTE, 192},
+    KeyCode{SDLK_LEFTBRACKET, 219},
+    KeyCode{SDLK_BACKSLASH, 220},
+    KeyCode{SDLK_RIGHTBRACKET, 221},
+    KeyCode{SDLK_QUOTE, 222},
 };
 
 struct PadButton {

@@ -41,9 +41,8 @@ class SdlGamepad : public engine_test::WorldTest {
 
   // Plugs in a virtual controller with every button and axis; returns its index in sticks_.
   std::size_t plug() {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     EXPECT_GE(index, 0) << SDL_GetError();
     sticks_.push_back(SDL_JoystickOpen(index));
     EXPECT_NE(sticks_.back(), nullptr) << SDL_GetError();

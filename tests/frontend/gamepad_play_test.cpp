@@ -23,9 +23,8 @@ class GamepadPlay : public FrontendFixture {
     std::string error;
     platform_ = engine::sdl::Platform::open(engine::sdl::Options{}, engine::Catalog{}, error);
     ASSERT_TRUE(platform_) << error;
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     pad_ = SDL_JoystickOpen(index);
     ASSERT_NE(pad_, nullptr) << SDL_GetError();
