@@ -248,6 +248,10 @@ void Platform::handle(const SDL_Event& e, Input& input) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input.release_all();
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redraw_ = true;
+          break;
         default:
           break;
       }
@@ -364,23 +368,37 @@ void Platform::run(World& world, Input& input) {
       break;
     }
 
-    const View& v = world.view();
-    if (v.width != view_.x || v.height != view_.y) {
-      view_ = {v.width, v.height};
-      SDL_SetWindowMinimumSize(window_, static_cast<int>(v.width), static_cast<int>(v.height));
+    // A present with nothing new in it is wasted work (and, where vsync is
+    // absent or not honoured, a busy loop): draw only after a frame was
+    // stepped, or when the window lost its picture.
+    if (due > 0 || redraw_) {
+      present(world);
+      redraw_ = false;
+      if (vsync_) continue;  // the present waited for the display
     }
-    const Rect screen = fit_view(output_size(renderer_), view_);
-    const DrawList& list = world.draw_list();
-    draw_->set_sprite_fade(touch_controls_sprite_, touch_controls_alpha());
-    draw_->draw(list, list.view, list.overlay_size, screen);
-    SDL_RenderPresent(renderer_);
-
-    if (!vsync_ && world.speed() > 0) {
-      // Without vsync, sleep until the next frame is due instead of spinning.
+    if (world.speed() > 0) {
+      // Sleep until the next frame is due instead of spinning. Rounded up:
+      // waking a little late only moves a frame, the clock keeps the pace.
       const double wait = 1 / world.speed() - clock.backlog();
-      if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+      if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
+    } else {
+      SDL_WaitEventTimeout(nullptr, 100);  // a still scene: only events can change it
     }
   }
+}
+
+void Platform::present(const World& world) {
+  const View& v = world.view();
+  if (v.width != view_.x || v.height != view_.y) {
+    view_ = {v.width, v.height};
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(v.width), static_cast<int>(v.height));
+  }
+  const Rect screen = fit_view(output_size(renderer_), view_);
+  const DrawList& list = world.draw_list();
+  draw_->set_sprite_fade(touch_controls_sprite_, touch_controls_alpha());
+  draw_->draw(list, list.view, list.overlay_size, screen);
+  SDL_RenderPresent(renderer_);
+  ++presents_;
 }
 
 }  // namespace engine::sdl

@@ -1,7 +1,7 @@
 // The SDL2 window the game is played in: it opens a resizable, high-DPI
 // aware window, turns keyboard, mouse, touch and game controller events into
 // engine::Input calls, runs the world at the scene's speed on a fixed step and
-// draws its draw list every displayed frame.
+// draws its draw list after every step that ran a frame.
 #pragma once
 
 #include <array>
@@ -83,6 +83,9 @@ class Platform {
   [[nodiscard]] double touch_controls_alpha() const;
   // The game controller whose input counts, or -1 (none has been used yet).
   [[nodiscard]] int active_pad() const { return active_pad_; }
+  // Frames presented since the window opened: one for each frame stepped, and
+  // one when the window asks to be drawn again.
+  [[nodiscard]] std::uint64_t presents() const { return presents_; }
 
  private:
   [[nodiscard]] Vec2 pointer(double window_fx, double window_fy) const;
@@ -93,6 +96,7 @@ class Platform {
   void pad_key(int code, bool down, Input& input);
   void pad_removed(int which, Input& input);
   void touched(bool touch);
+  void present(const World& world);
 
   Options options_;
   SDL_Window* window_ = nullptr;
@@ -103,6 +107,8 @@ class Platform {
   bool closed_ = false;
   bool minimised_ = false;
   bool background_ = false;
+  bool redraw_ = false;  // the window lost its picture (exposed, resized)
+  std::uint64_t presents_ = 0;
   Vec2 view_{440, 330};
   std::optional<std::pair<int, int>> windowed_size_;  // set when started fullscreen
   std::vector<_SDL_GameController*> pads_;
