@@ -38,6 +38,12 @@ void Input::set_virtual_pointer(std::optional<Vec2> at, bool down) {
   virtual_down_ = at.has_value() && down;
 }
 
+void Input::drop_virtual_pointer() {
+  virtual_at_.reset();
+  virtual_down_ = false;
+  virtual_dropped_ = true;
+}
+
 void Input::key_down(int code) {
   if (!in_range(code)) return;
   // Key repeat from the keyboard is not a new press.
@@ -128,6 +134,9 @@ void Input::begin_frame(const Rect& view, Vec2 overlay) {
   taps_.clear();
 
   const bool real = !touches_.empty() || pointer_went_down_;
+  // A dropped pointer goes away without a release.
+  if (virtual_dropped_ && !real) pointer_before_ = false;
+  virtual_dropped_ = false;
   pointer_now_ = real || virtual_down_;
   pointer_went_down_frame_ = pointer_went_down_;
   pointer_went_down_ = false;

@@ -100,6 +100,8 @@ class Input {
   // there (a release is judged where it happens); nullopt when it rests. It
   // feeds no key region. A real pointer, when down, comes first.
   void set_virtual_pointer(std::optional<Vec2> at, bool down);
+  // Takes that pointer away without a release (the scene it acted in is gone).
+  void drop_virtual_pointer();
   // Whether a real pointer (mouse or touch) went down since the last frame.
   [[nodiscard]] bool real_pointer_went_down() const { return pointer_went_down_; }
 
@@ -150,6 +152,7 @@ class Input {
   bool uncoded_went_down_ = false;
   std::optional<Vec2> virtual_at_;
   bool virtual_down_ = false;
+  bool virtual_dropped_ = false;
   int next_region_ = 1;
   Vec2 hover_{0.5, 0.5};
   bool pointer_now_ = false;

@@ -128,6 +128,17 @@ void KeyLayer::begin_frame(World& w) {
   Input& in = w.input();
   // A player who reaches for the mouse or the screen no longer needs the focus shown.
   if (in.real_pointer_went_down()) shown_ = false;
+  // A press or hold never reaches into the next scene: its release there
+  // could land on whatever stands at that point.
+  if (w.scene_index() != scene_) {
+    scene_ = w.scene_index();
+    if (hold_ || !steps_.empty() || down_last_) {
+      hold_.reset();
+      steps_.clear();
+      down_last_ = false;
+      in.drop_virtual_pointer();
+    }
+  }
   refresh_candidates(w);
 
   const auto& down = in.keys_went_down();

@@ -126,6 +126,7 @@ class KeyLayer {
   std::deque<PointerStep> steps_;
   std::optional<Hold> hold_;
   bool down_last_ = false;  // the layer's pointer was down in the last frame
+  int scene_ = -1;          // the scene the layer's pointer acts in
 };
 
 }  // namespace engine

@@ -114,8 +114,10 @@ constexpr std::array kFocusables = {
     engine::Focusable{Kind::shop_backout},
 };
 
-// A two-pixel yellow frame just outside the focused entity's box.
+// A two-pixel yellow frame just outside the focused entity's box; none while
+// a loading cover hides the scene.
 void draw_focus(World& w, Entity& e) {
+  if (w.count(Kind::loading_background) > 0) return;
   constexpr engine::Color kYellow = 0x00ffff;
   const engine::Rect b = e.box();
   for (double d : {2.0, 3.0}) {

@@ -96,6 +96,23 @@ TEST_F(KeyLayerTest, APressIsOneFrameDownAndFeedsNoKeyRegion) {
   EXPECT_EQ(events(), (std::vector<std::string>{"mover pressed", "mover held", "mover released"}));
 }
 
+// A scene change takes the layer's pointer away: no release lands in the new
+// scene on whatever stands where the robot was.
+TEST_F(KeyLayerTest, ASceneChangeDropsThePointerWithoutARelease) {
+  def(K::other).pointer_released = [](World&, Entity&) { note("other released"); };
+  scenes_[1].build = [](World& w) { static_cast<void>(w.create(K::other, 100, 100)); };
+  make(K::mover, 100, 100);
+  input_.key_down(kHoldKey);
+  frames(2);
+  w().goto_scene("other");
+  frames(1);
+  EXPECT_FALSE(input_.pointer_released());
+  EXPECT_FALSE(input_.pointer_held());
+  input_.key_up(kHoldKey);
+  frames(2);
+  EXPECT_EQ(events(), (std::vector<std::string>{"mover pressed", "mover held", "mover held"}));
+}
+
 // A key whose binding finds nothing to act on stays a key; an alias is seen as its code.
 TEST_F(KeyLayerTest, KeysWithNothingToDoStayKeys) {
   input_.key_down(kPressKey);
