@@ -43,13 +43,15 @@ inline constexpr std::array kSprites = {
     // item screens, drawn at half scale over the panel
     SpriteInfo{"shop_in_robot", 1, 512, 512},
     SpriteInfo{"shop_in_mining", 1, 512, 512},
-    SpriteInfo{"shop_in_special", 1, 512, 512},
-    SpriteInfo{"shop_specials_toolbar", 1, 340, 230},
+    SpriteInfo{"shop_in_special", 5, 512, 512},  // one frame per special, by row
+    // the toolbar at the view's (50, 50), framing the icons the HUD draws at its edges
+    SpriteInfo{"shop_specials_toolbar", 1, 347, 230},
     SpriteInfo{"special_toolbar_1", 1, 40, 40},
     SpriteInfo{"special_toolbar_2", 1, 40, 40},
     SpriteInfo{"special_toolbar_3", 1, 40, 40},
     SpriteInfo{"special_toolbar_4", 1, 40, 40},
     SpriteInfo{"special_toolbar_5", 1, 40, 40},
+    SpriteInfo{"no_specials", 1, 78, 20},  // behind "No Specials" at the view's (164, 21)
     // HUD, drawn from the view's top-left corner
     SpriteInfo{"hud", 1, 440, 330},
     SpriteInfo{"controls_fire", 1, 50, 28},

@@ -11,7 +11,9 @@
 #include "assets/catalog.h"
 #include "core/kinds.h"
 #include "core/session.h"
+#include "economy/specials.h"
 #include "engine/headless/recording_audio.h"
+#include "player/robot.h"
 
 namespace {
 
@@ -99,5 +101,31 @@ void BM_FrameFlying(benchmark::State& st) {
   st.counters["robot_y"] = w.first(Kind::player)->y();
 }
 BENCHMARK(BM_FrameFlying)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A frame after a teleport home from 100 rows down: the surface band was woken
+// at once and the band left behind runs on until the next activation pass
+// (held off here), so both bands run their rules and are drawn.
+void BM_FrameAfterTeleportHome(benchmark::State& st) {
+  const double y = 150 + 50 * 100;
+  Game game;
+  engine::World& w = game.world();
+  w.enter_scene("room_default");
+  engine::Entity* robot = w.first(Kind::player);
+  while (engine::Entity* e = w.at_point(robot->x() + 25, y + 25)) w.destroy(*e);
+  robot->set_position(robot->x(), y);
+  game.state().hoverMax = y;
+  for (int i = 0; i < 100; ++i) w.frame();
+  game.state().player_shop_special[3].level = 1;
+  economy::useTeleportHome(w);
+  w.frame();
+  for (auto _ : st) {
+    robot->timers[player::kActivationTimer] = 90;
+    w.frame();
+    benchmark::DoNotOptimize(w.draw_list().world.size());
+  }
+  st.counters["active_blocks"] = w.count(Kind::dirt) + w.count(Kind::dirt10000);
+  st.counters["drawn"] = static_cast<double>(w.draw_list().world.size());
+}
+BENCHMARK(BM_FrameAfterTeleportHome)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

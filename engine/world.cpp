@@ -701,24 +701,27 @@ void World::advance_to_contact(Entity& e, Vec2 tried) {
   e.set_position(nx, ny);
 }
 
-void World::follow_view() {
-  Entity* target = get(view_.follow);
-  if (target != nullptr && target->active_) {
+View World::followed_view() const {
+  View v = view_;
+  const Handle h = v.follow;
+  const Entity* target =
+      h.valid() && h.index < impl_->slots.size() ? impl_->slots[h.index].get() : nullptr;
+  if (target != nullptr && target->handle_.generation == h.generation && target->alive_ &&
+      target->active_) {
     const double fx = target->x_;
     const double fy = target->y_;
-    if (fx < view_.left + view_.border_x) view_.left = fx - view_.border_x;
-    if (fx > view_.left + view_.width - view_.border_x) {
-      view_.left = fx - view_.width + view_.border_x;
-    }
-    if (fy < view_.top + view_.border_y) view_.top = fy - view_.border_y;
-    if (fy > view_.top + view_.height - view_.border_y) {
-      view_.top = fy - view_.height + view_.border_y;
-    }
+    if (fx < v.left + v.border_x) v.left = fx - v.border_x;
+    if (fx > v.left + v.width - v.border_x) v.left = fx - v.width + v.border_x;
+    if (fy < v.top + v.border_y) v.top = fy - v.border_y;
+    if (fy > v.top + v.height - v.border_y) v.top = fy - v.height + v.border_y;
   }
   const SceneDef& s = scene();
-  view_.left = std::clamp(view_.left, 0.0, std::max(0.0, s.width - view_.width));
-  view_.top = std::clamp(view_.top, 0.0, std::max(0.0, s.height - view_.height));
+  v.left = std::clamp(v.left, 0.0, std::max(0.0, s.width - v.width));
+  v.top = std::clamp(v.top, 0.0, std::max(0.0, s.height - v.height));
+  return v;
 }
+
+void World::follow_view() { view_ = followed_view(); }
 
 // ---- Entities
 

@@ -890,6 +890,12 @@ TEST_F(WorldTest, TheViewFollowsByTheLeastMoveAndStaysInsideTheScene) {
     Entity& e = make(K::marker, c.target.x, c.target.y);
     w().view() = c.view;
     w().view().follow = e.handle();
+    // Asked for beforehand, the view the follow rule will give; asking moves nothing.
+    const View predicted = w().followed_view();
+    EXPECT_DOUBLE_EQ(w().view().left, c.view.left) << c.what;
+    EXPECT_DOUBLE_EQ(w().view().top, c.view.top) << c.what;
+    EXPECT_DOUBLE_EQ(predicted.left, c.want_left) << c.what;
+    EXPECT_DOUBLE_EQ(predicted.top, c.want_top) << c.what;
     frames(1);
     EXPECT_DOUBLE_EQ(w().view().left, c.want_left) << c.what;
     EXPECT_DOUBLE_EQ(w().view().top, c.want_top) << c.what;
