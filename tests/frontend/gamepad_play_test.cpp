@@ -1,6 +1,7 @@
 // A whole visit played with a gamepad alone, through SDL's virtual joystick
 // and the SDL window's event handling: Play from the menu, dig down and mine,
-// fly back up, sell, buy an upgrade, pause, change a volume and resume.
+// fly back up, sell, buy an upgrade and a special, use it, pause, change a
+// volume and resume.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -128,6 +129,27 @@ TEST_F(GamepadPlay, AVisitFromTheMenuToTheShopAndBack) {
   EXPECT_EQ(s().player_money, 162);
   press(SDL_CONTROLLER_BUTTON_BACK);
   EXPECT_EQ(w().count(Kind::shop_in), 0);
+
+  // Again for an energy bar: the shoulder goes on to the specials.
+  const double bars = s().player_shop_special[0].level;
+  press(SDL_CONTROLLER_BUTTON_A, 35);
+  presses(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 3);
+  EXPECT_EQ(focus(), "shop_special");
+  press(SDL_CONTROLLER_BUTTON_A, 2);
+  EXPECT_EQ(s().lastShopView, 26);
+  press(SDL_CONTROLLER_BUTTON_A, 2);
+  EXPECT_EQ(s().player_shop_special[0].level, bars + 1);
+  EXPECT_EQ(s().player_money, 137);
+  press(SDL_CONTROLLER_BUTTON_BACK);
+
+  // Y opens the specials toolbar; with it open the D-pad's left uses the energy bar.
+  ASSERT_LT(s().player_energy, 100);
+  press(SDL_CONTROLLER_BUTTON_Y);
+  EXPECT_EQ(w().count(Kind::shop_specials_toolbar), 1);
+  press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(s().player_shop_special[0].level, bars);
+  EXPECT_EQ(s().player_energy, 100);
+  EXPECT_EQ(w().count(Kind::shop_specials_toolbar), 0);
 
   // Start pauses; the D-pad turns the music down a step and goes down to
   // Resume, which A presses.
