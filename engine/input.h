@@ -2,6 +2,8 @@
 // and on-screen key regions. Backends feed raw events between frames; the
 // world calls begin_frame() at the start of each frame, after which the
 // "pressed this frame" and "released this frame" answers hold for that frame.
+// Before that the key layer (key_layer.h) may take keyboard keys for the
+// pointer or give them another code; the rules then see only the result.
 #pragma once
 
 #include <array>
