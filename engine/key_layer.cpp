@@ -63,7 +63,7 @@ void KeyLayer::queue(const Gesture& g) {
 
 Entity* KeyLayer::focused(World& w) const { return focus_.valid() ? w.get(focus_) : nullptr; }
 
-bool KeyLayer::take(World& w, int code) {
+void KeyLayer::take(World& w, int code) {
   Input& in = w.input();
   // One pointer: while a key holds it, other presses find it busy.
   const bool pointer_free = !hold_.has_value() && steps_.empty();
@@ -76,7 +76,7 @@ bool KeyLayer::take(World& w, int code) {
     switch (b.use) {
       case KeyUse::alias:
         in.route(code, b.alias);
-        return true;
+        return;
       case KeyUse::hold:
       case KeyUse::press: {
         const std::optional<Vec2> at = b.where != nullptr ? b.where(w) : std::nullopt;
@@ -89,14 +89,14 @@ bool KeyLayer::take(World& w, int code) {
           }
         }
         in.route(code, 0);
-        return true;
+        return;
       }
       case KeyUse::focus_next:
       case KeyUse::focus_previous:
         if (focus == nullptr) continue;
         move_focus(b.use == KeyUse::focus_next ? 1 : -1);
         in.route(code, 0);
-        return true;
+        return;
       case KeyUse::focus_press:
         if (focus == nullptr || f == nullptr || (b.shown_focus && !shown_)) continue;
         shown_ = true;
@@ -105,22 +105,21 @@ bool KeyLayer::take(World& w, int code) {
           queue({.steps = {PointerStep{c, true}, PointerStep{c, false}}, .count = 2});
         }
         in.route(code, 0);
-        return true;
+        return;
       case KeyUse::focus_lower:
       case KeyUse::focus_raise:
         if (f == nullptr || f->adjust == nullptr) continue;
         shown_ = true;
         if (pointer_free) queue(f->adjust(w, *focus, b.use == KeyUse::focus_raise ? 1 : -1));
         in.route(code, 0);
-        return true;
+        return;
       case KeyUse::focus_modifier:
         if (focus == nullptr) continue;
         in.route(code, 0);
-        return true;
+        return;
     }
   }
   in.route(code, code);
-  return false;
 }
 
 void KeyLayer::begin_frame(World& w) {
@@ -143,7 +142,7 @@ void KeyLayer::begin_frame(World& w) {
 
   const auto& down = in.keys_went_down();
   for (int code = 0; code < Input::kCodes; ++code) {
-    if (down[static_cast<std::size_t>(code)]) static_cast<void>(take(w, code));
+    if (down[static_cast<std::size_t>(code)]) take(w, code);
   }
 
   // A press needs the pointer up in the frame before: while a real pointer

@@ -114,8 +114,8 @@ class KeyLayer {
   };
   [[nodiscard]] const Focusable* focusable_of(const Entity& e) const;
   void refresh_candidates(World& w);
-  // What the key is for; false when it stays itself.
-  [[nodiscard]] bool take(World& w, int code);
+  // Decides what a key that went down is for, and routes it.
+  void take(World& w, int code);
   void move_focus(int by);
   void queue(const Gesture& g);
 
