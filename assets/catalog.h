@@ -61,8 +61,9 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"sp_menu", 1, 18, 16},
     SpriteInfo{"controls_background", 1, 320, 240},
     // hazards and tools
-    SpriteInfo{"tnt", 1, 26, 50},
-    SpriteInfo{"explosion", 8, 150, 150},
+    SpriteInfo{"tnt", 5, 26, 50},  // the fuse burning down, one frame every 20 of its 90
+    // 13 frames a frame over 12 steps one at a time: its six frames of life show 1 to 6
+    SpriteInfo{"explosion", 12, 150, 150},
     SpriteInfo{"player_laser", 1, 20, 6},
     SpriteInfo{"monster_ghost", 4, 50, 50},
     // sky: frame 0 is the day, frame 1 the night

@@ -181,6 +181,21 @@ struct World::Impl {
     return active;
   }
 
+  // The earliest-created entity other than `self` whose box overlaps `box`,
+  // among those `keep` accepts.
+  template <class Keep>
+  Entity* earliest_meeting(const Rect& box, const Entity& self, Keep keep) {
+    Entity* best = nullptr;
+    grid.visit(box, [&](Entity* c) {
+      if (c != &self && keep(c) && (best == nullptr || c->serial_ < best->serial_) &&
+          box.overlaps(c->box())) {
+        best = c;
+      }
+      return false;
+    });
+    return best;
+  }
+
   void take_phase() {
     const auto& list = active_list();
     phase.assign(list.begin(), list.end());
@@ -867,31 +882,18 @@ bool World::place_free(const Entity& e, double x, double y) {
 }
 
 Entity* World::meeting(const Entity& e, double x, double y) {
-  const Rect local = kinds_->get(e.kind_).box;
-  const Rect box{x + local.x, y + local.y, local.w, local.h};
-  Entity* best = nullptr;
-  impl_->grid.visit(box, [&](Entity* c) {
-    if (c != &e && Impl::live(c) && (best == nullptr || c->serial_ < best->serial_) &&
-        box.overlaps(c->box())) {
-      best = c;
-    }
-    return false;
-  });
-  return best;
+  return impl_->earliest_meeting(kinds_->get(e.kind_).box.moved(x, y), e, Impl::live);
 }
 
 Entity* World::meeting(const Entity& e, double x, double y, KindId kind) {
-  const Rect local = kinds_->get(e.kind_).box;
-  const Rect box{x + local.x, y + local.y, local.w, local.h};
-  Entity* best = nullptr;
-  impl_->grid.visit(box, [&](Entity* c) {
-    if (c != &e && Impl::live(c) && c->kind_ == kind &&
-        (best == nullptr || c->serial_ < best->serial_) && box.overlaps(c->box())) {
-      best = c;
-    }
-    return false;
+  return impl_->earliest_meeting(kinds_->get(e.kind_).box.moved(x, y), e, [kind](const Entity* c) {
+    return Impl::live(c) && c->kind_ == kind;
   });
-  return best;
+}
+
+Entity* World::meeting_even_frozen(const Entity& e, double x, double y) {
+  return impl_->earliest_meeting(kinds_->get(e.kind_).box.moved(x, y), e,
+                                 [](const Entity* c) { return c->alive_; });
 }
 
 double World::gap(const Entity& a, const Entity& b) {

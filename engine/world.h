@@ -127,6 +127,9 @@ class World {
   // of any kind or of the given kind.
   [[nodiscard]] Entity* meeting(const Entity& e, double x, double y);
   [[nodiscard]] Entity* meeting(const Entity& e, double x, double y, KindId kind);
+  // The same test over frozen entities as well as active ones (destroyed ones
+  // never): for a rule that must not take ground it cannot see for empty.
+  [[nodiscard]] Entity* meeting_even_frozen(const Entity& e, double x, double y);
   // Distance between the two boxes; 0 when they touch or overlap.
   [[nodiscard]] static double gap(const Entity& a, const Entity& b);
   // Moves e along `direction` one pixel at a time until the next pixel would
