@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       {.save_dir = args->save_dir.empty() ? engine::IniStore::default_folder() : args->save_dir,
        .seed = args->seed});
   running = &session;
-  session.start(args->scene);
+  session.start_program(args->scene);
   platform->run(session.world(), session.input());
   running = nullptr;
   return 0;

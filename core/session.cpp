@@ -39,4 +39,12 @@ Session::~Session() = default;
 
 void Session::start(std::string_view scene) { world_->enter_scene(scene); }
 
+void Session::start_program(std::string_view scene) {
+  // The main menu gives the key variables their codes a frame after its entry;
+  // a program started in another scene gets them at once, or Escape, M and the
+  // other assigned keys would do nothing in it.
+  if (scene != scenes().front().name) frontend::assign_keys(state_);
+  start(scene);
+}
+
 }  // namespace core

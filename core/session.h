@@ -29,6 +29,9 @@ class Session {
 
   // Enters the first scene (menu_main unless another is named).
   void start(std::string_view scene = "menu_main");
+  // The program's start (`--scene`): as `start`, with the keys working from the
+  // first frame in whichever scene it is.
+  void start_program(std::string_view scene);
 
   [[nodiscard]] engine::World& world() { return *world_; }
   [[nodiscard]] GameState& state() { return state_; }
