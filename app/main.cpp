@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -129,6 +130,9 @@ std::filesystem::path find_assets() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit must fail the write that passes it (EFBIG, which the
+  // save reports and survives), not kill the game in the middle of a save.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::optional<Args> args = parse(argc, argv);
   if (!args) {
     std::fprintf(stderr, "%s\n", kUsage);
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
   // through this pointer.
   core::Session* running = nullptr;
   const auto save = [&running] {
-    if (running != nullptr) frontend::save_if_playing(running->world());
+    if (running != nullptr) (void)frontend::save_if_playing(running->world());
   };
   engine::sdl::Options window{.scale = args->scale,
                               .fullscreen = args->fullscreen,

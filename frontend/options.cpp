@@ -9,6 +9,7 @@
 #include "frontend/pause.h"
 #include "frontend/sliders.h"
 #include "frontend/volume.h"
+#include "persistence/save.h"
 
 namespace frontend {
 
@@ -43,11 +44,17 @@ constexpr std::array kOptionsLayout = {
 
 bool after_pause(World& w) { return core::state(w).pausedRoom == core::kSceneGame; }
 
-// The saved notice hangs 100 pixels left of the controller.
+// The saved notice hangs 100 pixels left of the controller. When the pause's
+// save failed, the failure stands in its place until a later write of the save
+// (a moved volume slider) succeeds.
 void options_draw(World& w, Entity& e) {
   if (!after_pause(w)) return;
   use_notice_style(w);
-  w.paint().text(e.x() - 100, e.y(), std::string(kSavedNotice));
+  const engine::WriteFailure* failed = persistence::save_failure(w);
+  w.paint().text(e.x() - 100, e.y(),
+                 failed == nullptr
+                     ? std::string(kSavedNotice)
+                     : std::string(kNotSavedNotice) + engine::short_reason(failed->error));
 }
 
 // Resume exists only after a pause.

@@ -195,6 +195,9 @@ bool saveGame(engine::World& w) {
   const core::GameState& s = core::state(w);
   engine::Entity* robot = earliest_of(w, Kind::player);
   engine::IniFile file = w.storage().open(core::kSaveFile);
+  // Only the game's own sections and keys are written: what else a file has
+  // picked up (a hand edit, junk, a file grown huge) is not carried along.
+  file.clear();
 
   const auto write_rows = [&](bool settings) {
     for (const SaveKey& k : kSaveKeys) {
@@ -223,6 +226,12 @@ bool saveGame(engine::World& w) {
 
   write_rows(true);
   return file.close();
+}
+
+bool save_again(engine::World& w) { return w.storage().write_back(core::kSaveFile); }
+
+const engine::WriteFailure* save_failure(engine::World& w) {
+  return w.storage().unsaved(core::kSaveFile);
 }
 
 void resetGame(engine::World& w) {

@@ -307,9 +307,12 @@ Value Machine::get(const Name& n) {
             return text ? Value(*text) : Value::none();
           },
           [&](const name::FileExists& r) -> Value {
+            // Only a regular file is a save: a folder, FIFO or link of that name is not.
             std::error_code ec;
             const auto file = r.achievements ? core::kAchievementsFile : core::kSaveFile;
-            return Value::boolean(std::filesystem::exists(target_.storage.path_of(file), ec));
+            return Value::boolean(
+                std::filesystem::symlink_status(target_.storage.path_of(file), ec).type() ==
+                std::filesystem::file_type::regular);
           },
           [&](const name::Frames&) -> Value { return static_cast<double>(frames()); },
           [&](const VarRef& r) -> Value { return vars_.find(r.name)->second; },

@@ -393,7 +393,12 @@ TEST_F(StorageTest, AFailedWriteLeavesTheOldFileWholeAndReportsIt) {
     c.undo();
     EXPECT_FALSE(ok) << c.what;
     EXPECT_EQ(read_bytes(path("s.ini")), old) << c.what;
-    // The failed text is not left in memory as if it had been saved.
+    // The failed text stays in memory, for the program to go on from, but is
+    // not passed off as saved: the store holds it as unsaved, and the disk
+    // still reads as it was.
+    EXPECT_EQ(store().open("s.ini").read_text("S", "k", ""), "new") << c.what;
+    EXPECT_NE(store().unsaved("s.ini"), nullptr) << c.what;
+    store().forget();
     EXPECT_EQ(store().open("s.ini").read_text("S", "k", ""), "old") << c.what;
   }
 }
@@ -404,6 +409,12 @@ TEST_F(StorageTest, AFolderThatCannotBeMadeFailsTheWrite) {
   IniFile f = blocked.open("s.ini");
   f.write_real("S", "k", 1);
   EXPECT_FALSE(f.close());
+  ASSERT_NE(blocked.unsaved("s.ini"), nullptr);
+  EXPECT_EQ(blocked.unsaved("s.ini")->error, ENOTDIR);
+  EXPECT_EQ(engine::short_reason(ENOTDIR), "the save folder is a file");
+  EXPECT_FALSE(fs::exists(dir_ / "plainfile" / "saves"));
+  // Only in memory: nothing of it is on the disk to read after a restart.
+  blocked.forget();
   EXPECT_FALSE(blocked.exists("s.ini"));
 }
 
