@@ -100,6 +100,8 @@ class IniData {
   // Something stood at the file's name or its ".bak" when parsed, readable or
   // not: a close without writes must not make a file over it.
   bool occupied = false;
+  // The file itself (not its ".bak") was read whole, or was written since.
+  bool main_whole = false;
   // Set while what is held here could not be written; opens read it meanwhile.
   std::optional<WriteFailure> unsaved;
 
@@ -516,6 +518,7 @@ std::shared_ptr<IniData>& IniStore::load(std::string_view name) const {
     data->readable = true;
   }
   data->occupied = first.outcome != Outcome::missing || second.outcome != Outcome::missing;
+  data->main_whole = first.outcome == Outcome::whole;
   return cache_.emplace(std::string(name), std::move(data)).first->second;
 }
 
@@ -564,10 +567,11 @@ bool IniStore::write_back(std::string_view name) {
 }
 
 bool IniStore::commit(const std::string& name, IniData& data) {
-  std::optional<WriteFailure> failed = write_to_disk(name, data.serialize());
+  std::optional<WriteFailure> failed = write_to_disk(name, data.serialize(), data.main_whole);
   if (!failed) {
     data.readable = true;
     data.occupied = true;
+    data.main_whole = true;
     data.unsaved.reset();
     return true;
   }
@@ -577,9 +581,12 @@ bool IniStore::commit(const std::string& name, IniData& data) {
 }
 
 // Only a whole file is kept as the ".bak": an empty, unreadable or foreign
-// file in the file's place must not push a good ".bak" out.
-bool IniStore::rotates(const std::filesystem::path& target) {
-  return probe(*disk_, target, kMaxFileBytes, nullptr, nullptr).outcome == FileRead::Outcome::whole;
+// file in the file's place must not push a good ".bak" out. It must have been
+// read whole (a file can open and then fail to read), and still be a regular
+// file within the cap.
+bool IniStore::rotates(const std::filesystem::path& target, bool read_whole) {
+  return read_whole &&
+         probe(*disk_, target, kMaxFileBytes, nullptr, nullptr).outcome == FileRead::Outcome::whole;
 }
 
 // The text goes to "<name>.tmp" first, a file made new for it, which is
@@ -589,7 +596,7 @@ bool IniStore::rotates(const std::filesystem::path& target) {
 // of one. Whatever stood at "<name>.tmp" is unlinked first, never opened: a
 // link planted there is not written through, and a FIFO cannot hold the game.
 std::optional<WriteFailure> IniStore::write_to_disk(const std::string& name,
-                                                    const std::string& bytes) {
+                                                    const std::string& bytes, bool read_whole) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) return failure("cannot make the folder", folder_, ec.value());
@@ -620,7 +627,7 @@ std::optional<WriteFailure> IniStore::write_to_disk(const std::string& name,
     return failed;
   }
 
-  const bool rotate = rotates(target);
+  const bool rotate = rotates(target, read_whole);
   if (rotate && disk_->rename(target.c_str(), bak.c_str()) != 0) {
     failed = failure("cannot keep the previous file as", bak, errno);
     (void)disk_->unlink(tmp.c_str());

@@ -150,8 +150,9 @@ class IniStore {
   friend class IniFile;
   std::shared_ptr<IniData>& load(std::string_view name) const;
   bool commit(const std::string& name, IniData& data);
-  std::optional<WriteFailure> write_to_disk(const std::string& name, const std::string& bytes);
-  bool rotates(const std::filesystem::path& target);
+  std::optional<WriteFailure> write_to_disk(const std::string& name, const std::string& bytes,
+                                            bool read_whole);
+  bool rotates(const std::filesystem::path& target, bool read_whole);
   std::filesystem::path folder_;
   Disk* disk_;
   Report report_;
