@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,57 @@ TEST_F(RunScriptTest, SaveDirIsWhereTheGameStores) {
                            {.script = {}, .seed = 1, .save_dir = dir_ / "new" / "deeper"});
   EXPECT_EQ(fresh.status, 0) << fresh.err;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "new" / "deeper" / std::string(core::kSaveFile)));
+}
+
+TEST_F(RunScriptTest, ASaveNameThatIsNoRegularFileIsNoSaveAndIsReported) {
+  struct Case {
+    std::string_view what;
+    void (*make)(const std::filesystem::path& save);
+    std::string_view said;  // on stderr
+    int write_status;       // of an `ini write`: a folder cannot be replaced
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](const std::filesystem::path& p) {
+         std::filesystem::create_directory(p);
+         std::ofstream(p / "inside") << "[Player1]\nplayer_money=5\n";
+       },
+       "is a folder", 2},
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       "is a FIFO", 0},
+      {"a link to a save",
+       [](const std::filesystem::path& p) {
+         std::ofstream(p.parent_path() / "elsewhere.ini") << "[Player1]\nplayer_money=5\n";
+         std::filesystem::create_symlink(p.parent_path() / "elsewhere.ini", p);
+       },
+       "is a symbolic link", 0},
+  };
+  const auto save = dir_ / "save" / std::string(core::kSaveFile);
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_ / "save");
+    std::filesystem::create_directories(dir_ / "save");
+    c.make(save);
+    const Options options{.script = {}, .seed = 1, .save_dir = dir_ / "save"};
+    const Result r =
+        run("expect save_exists == 0\nexpect ini(Player1,player_money) == none\n"
+            "scene room_default\nframe\nexpect player_money == 150\n",
+            options);
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out << r.err;
+    EXPECT_NE(r.err.find(save.string() + " " + std::string(c.said)), std::string::npos)
+        << c.what << "\n"
+        << r.err;
+    // Writing replaces it with a file of its own, or is a failure of that
+    // line, never an abort; a link is not written through.
+    const Result write = run("ini write Player1 player_money 7\n", options);
+    EXPECT_EQ(write.status, c.write_status) << c.what << "\n" << write.err;
+    if (std::filesystem::exists(dir_ / "save" / "elsewhere.ini")) {
+      std::ifstream in(dir_ / "save" / "elsewhere.ini");
+      std::string first, second;
+      std::getline(in, first);
+      std::getline(in, second);
+      EXPECT_EQ(second, "player_money=5") << c.what;
+    }
+  }
 }
 
 TEST_F(RunScriptTest, WithoutSaveDirEachRunStartsWithNoSave) {
