@@ -341,7 +341,8 @@ FileRead unusable(std::string why) {
 }
 
 // Opens the file for reading and checks that it is a regular file within the
-// cap; the descriptor is closed again when `fd` is not asked for.
+// cap. The descriptor of a whole file is handed out through `fd_out` when
+// that is given; otherwise it is closed again.
 FileRead probe(Disk& disk, const std::filesystem::path& path, std::size_t cap, int* fd_out,
                off_t* size_out) {
   const int fd = disk.open(path.c_str(), kReadFlags, 0);
