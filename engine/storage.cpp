@@ -84,14 +84,34 @@ class IniData {
     std::string name;
     std::vector<std::pair<std::string, std::string>> entries;
     NameIndex index;
+    std::vector<unsigned> written;  // per entry, the rewrite it was last written in
 
-    void put(std::string_view key, std::string_view value) {
+    void put(std::string_view key, std::string_view value, unsigned rewrite) {
       if (const auto it = index.find(key); it != index.end()) {
         entries[it->second].second = value;
+        written[it->second] = rewrite;
         return;
       }
       index.emplace(std::string(key), entries.size());
       entries.emplace_back(std::string(key), std::string(value));
+      written.push_back(rewrite);
+    }
+
+    // Keeps only the entries written in the rewrite, in their order. False
+    // when none is left.
+    bool keep_written(unsigned rewrite) {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (written[i] != rewrite) continue;
+        if (kept != i) entries[kept] = std::move(entries[i]);
+        ++kept;
+      }
+      if (kept == entries.size()) return kept > 0;
+      entries.resize(kept);
+      written.assign(kept, rewrite);
+      index.clear();
+      for (std::size_t i = 0; i < kept; ++i) index.emplace(entries[i].first, i);
+      return kept > 0;
     }
   };
 
@@ -125,7 +145,7 @@ class IniData {
       const std::string_view key = trim(line.substr(0, eq));
       if (key.empty()) continue;
       if (current == nullptr) current = &data.section("");
-      current->put(key, trim(line.substr(eq + 1)));
+      current->put(key, trim(line.substr(eq + 1)), 0);
     }
     return data;
   }
@@ -176,13 +196,31 @@ class IniData {
     for (char& c : clean) {
       if (c == '\n') c = ' ';
     }
-    section(section_name).put(key, trim(clean));
+    section(section_name).put(key, trim(clean), rewrite_);
     return true;
   }
 
-  void clear() {
-    sections_.clear();
+  // From here on only what is written stays: the sections and keys not
+  // written again are dropped by end_rewrite(). They stay readable until then,
+  // and the index and texts of the keys written again are reused, which a
+  // rewrite of every key of a big file from empty would not.
+  void begin_rewrite() {
+    ++rewrite_;
+    rewriting_ = true;
+  }
+  void end_rewrite() {
+    if (!rewriting_) return;
+    rewriting_ = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+      if (!sections_[i].keep_written(rewrite_)) continue;
+      if (kept != i) sections_[kept] = std::move(sections_[i]);
+      ++kept;
+    }
+    if (kept == sections_.size()) return;
+    sections_.resize(kept);
     index_.clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i) index_.emplace(sections_[i].name, i);
   }
 
   [[nodiscard]] const std::vector<Section>& sections() const { return sections_; }
@@ -191,7 +229,8 @@ class IniData {
   Section& section(std::string_view name) {
     if (const auto it = index_.find(name); it != index_.end()) return sections_[it->second];
     index_.emplace(std::string(name), sections_.size());
-    sections_.push_back(Section{.name = std::string(name), .entries = {}, .index = {}});
+    sections_.push_back(
+        Section{.name = std::string(name), .entries = {}, .index = {}, .written = {}});
     return sections_.back();
   }
 
@@ -206,6 +245,8 @@ class IniData {
 
   std::vector<Section> sections_;
   NameIndex index_;
+  unsigned rewrite_ = 0;  // the latest rewrite; what parse() reads counts as none
+  bool rewriting_ = false;
 };
 
 // ---------------------------------------------------------------- IniFile
@@ -280,9 +321,9 @@ void IniFile::write_text(std::string_view section, std::string_view key, std::st
   if (data_->set(section, key, value)) dirty_ = true;
 }
 
-void IniFile::clear() {
+void IniFile::rewrite() {
   if (!open_ || !data_) return;
-  data_->clear();
+  data_->begin_rewrite();
   dirty_ = true;
 }
 
@@ -290,6 +331,7 @@ bool IniFile::close() {
   if (!open_) return true;
   open_ = false;
   bool ok = true;
+  if (data_) data_->end_rewrite();
   const bool create = !existed_ && data_ && !data_->occupied;
   if ((dirty_ || create) && store_ != nullptr && data_) ok = store_->commit(name_, *data_);
   dirty_ = false;

@@ -88,8 +88,10 @@ class IniFile {
                                       std::string_view def) const;
   void write_real(std::string_view section, std::string_view key, double value);
   void write_text(std::string_view section, std::string_view key, std::string_view value);
-  // Drops every section and key, so that what is written next is all the file will hold.
-  void clear();
+  // What is written from here until close is all the file will hold: the
+  // sections and keys not written again are dropped on close (they read as
+  // before until then).
+  void rewrite();
   // Writes the file if it was changed, or if nothing of its name was on the
   // disk. False when that failed.
   bool close();

@@ -197,7 +197,7 @@ bool saveGame(engine::World& w) {
   engine::IniFile file = w.storage().open(core::kSaveFile);
   // Only the game's own sections and keys are written: what else a file has
   // picked up (a hand edit, junk, a file grown huge) is not carried along.
-  file.clear();
+  file.rewrite();
 
   const auto write_rows = [&](bool settings) {
     for (const SaveKey& k : kSaveKeys) {

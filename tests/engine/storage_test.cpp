@@ -800,14 +800,27 @@ TEST_F(ReportingStorageTest, AFileThatIsNotWholeYieldsToItsBakAndIsNeverRotatedO
   }
 }
 
-TEST_F(StorageTest, ClearingAFileLeavesOnlyWhatIsWrittenAfter) {
-  put_file("c.ini", "[Junk]\nj=1\n[S]\nold=1\nk=1\n");
+TEST_F(StorageTest, ARewriteKeepsOnlyWhatIsWrittenAgainInItsOrder) {
+  put_file("c.ini", "[Junk]\nj=1\n[S]\nold=1\nk=1\nm=1\n[T]\nt=1\n[U]\nu=1\n");
   IniFile f = store().open("c.ini");
-  f.clear();
-  EXPECT_EQ(f.read_text("S", "k", "none"), "none");
+  f.rewrite();
+  f.write_text("S", "m", "2");
   f.write_text("S", "k", "2");
+  f.write_text("U", "u", "2");
+  f.write_text("V", "v", "2");
   ASSERT_TRUE(f.close());
-  EXPECT_EQ(read_bytes(path("c.ini")), "[S]\nk=2\n");
+  EXPECT_EQ(read_bytes(path("c.ini")), "[S]\nk=2\nm=2\n\n[U]\nu=2\n\n[V]\nv=2\n");
+  // The dropped keys are gone from memory too, and what is left reads back.
+  const IniFile g = store().open("c.ini");
+  EXPECT_EQ(g.read_text("S", "old", "none"), "none");
+  EXPECT_EQ(g.read_text("T", "t", "none"), "none");
+  EXPECT_EQ(g.read_text("S", "m", "none"), "2");
+  EXPECT_EQ(g.read_text("V", "v", "none"), "2");
+  // A later write without a rewrite keeps everything.
+  IniFile h = store().open("c.ini");
+  h.write_text("W", "w", "3");
+  ASSERT_TRUE(h.close());
+  EXPECT_EQ(store().open("c.ini").read_text("S", "k", "none"), "2");
 }
 
 class DefaultFolderTest : public ::testing::Test {
