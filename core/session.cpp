@@ -4,6 +4,8 @@
 
 #include "assets/catalog.h"
 #include "core/registry.h"
+#include "frontend/controls.h"
+#include "frontend/keys.h"
 
 namespace core {
 
@@ -26,6 +28,11 @@ Session::Session(engine::Audio& audio, const Options& options) : audio_(audio) {
                                                             .banner = banner_,
                                                             .input = input_});
   world_->set_user(&state_);
+  // The main menu sets the overlay in its first frame; a run that enters
+  // another scene before that (a script, a test) gets the same overlay, so
+  // the on-screen regions lie where the game puts them.
+  world_->set_overlay_size(frontend::kOverlayWidth, frontend::kOverlayHeight);
+  world_->keys().set_def(&frontend::key_layer());
 }
 
 Session::~Session() = default;

@@ -54,7 +54,8 @@ bool axis_times(double a0, double a1, double b0, double b1, double d, double& en
 
 // A uniform grid of 50 px cells over the scene. Every live entity with a box
 // of some area is filed in the cells its box covers; boxes that are large or
-// reach outside the scene go to `oversized`, which every query also scans.
+// reach outside the scene go to `oversized`, which every query also scans
+// (a frozen one of those is left out until it is woken).
 struct Grid {
   int cols = 0;
   int rows = 0;
@@ -181,6 +182,21 @@ struct World::Impl {
     return active;
   }
 
+  // The earliest-created entity other than `self` whose box overlaps `box`,
+  // among those `keep` accepts.
+  template <class Keep>
+  Entity* earliest_meeting(const Rect& box, const Entity& self, Keep keep) {
+    Entity* best = nullptr;
+    grid.visit(box, [&](Entity* c) {
+      if (c != &self && keep(c) && (best == nullptr || c->serial_ < best->serial_) &&
+          box.overlaps(c->box())) {
+        best = c;
+      }
+      return false;
+    });
+    return best;
+  }
+
   void take_phase() {
     const auto& list = active_list();
     phase.assign(list.begin(), list.end());
@@ -198,6 +214,9 @@ struct World::Impl {
     Grid::span(b, x0, y0, x1, y1);
     if (x0 < 0 || y0 < 0 || x1 >= grid.cols || y1 >= grid.rows || x1 - x0 >= kMaxCellsPerAxis ||
         y1 - y0 >= kMaxCellsPerAxis) {
+      // A frozen entity outside the grid (a laser bolt that flew off) stays
+      // unfiled until it is woken: `oversized` is scanned by every query.
+      if (!e.active_) return;
       e.oversized_ = true;
       grid.oversized.push_back(&e);
       return;
@@ -262,12 +281,21 @@ struct World::Impl {
     counts[e.kind_.value] += delta;
   }
 
+  // Frozen entities stay filed in the grid's cells (queries pass over them,
+  // and the stones' support test looks for them), but one frozen outside the
+  // grid leaves `oversized`, which every query scans, until it is woken.
   void set_active(Entity& e, bool on) {
     if (!e.alive_ || e.active_ == on) return;
     count_in(e, -1);
     e.active_ = on;
     count_in(e, +1);
     active_dirty = true;
+    if (on) {
+      unfile(e);
+      file(e);
+    } else if (e.oversized_) {
+      unfile(e);
+    }
   }
 
   // Frees what was destroyed and sweeps it from the lists.
@@ -396,6 +424,7 @@ void World::frame() {
   Impl& m = *impl_;
   if (m.pending_scene >= 0) apply_pending_scene();  // asked for between frames
   ++frames_;
+  keys_.begin_frame(*this);
   services_.input.begin_frame(view_.rect(), overlay_);
   m.in_frame = true;
   const bool complete = run_phases();
@@ -545,6 +574,7 @@ bool World::run_phases() {
       painter_.sprite(e->sprite, e->frame, e->x_, e->y_, e->xscale, e->yscale, e->tint, e->alpha);
     }
   }
+  keys_.draw(*this);
   painter_.set_target(&m.next_draw.overlay);
   for (Entity* e : m.phase) {
     if (!Impl::live(e) || !e->visible) continue;
@@ -650,7 +680,7 @@ bool World::stops(const Entity& mover, const Entity& other) const {
          (kinds_->get(mover.kind_).solid || kinds_->get(other.kind_).solid);
 }
 
-void World::advance_to_contact(Entity& e, Vec2 tried) {
+void World::advance_to_contact(Entity& e, Vec2 tried, bool any_solid) {
   const double dx = tried.x - e.x_;
   const double dy = tried.y - e.y_;
   if (dx == 0 && dy == 0) return;
@@ -670,7 +700,8 @@ void World::advance_to_contact(Entity& e, Vec2 tried) {
   double at_x = tried.x;
   double at_y = tried.y;
   impl_->grid.visit(sweep, [&](Entity* c) {
-    if (c == &e || !Impl::live(c) || !stops(e, *c)) return false;
+    if (c == &e || !Impl::live(c)) return false;
+    if (any_solid ? !kinds_->get(c->kind_).solid : !stops(e, *c)) return false;
     const Rect o = c->box();
     if (o.empty()) return false;
     double ex, lx, ey, ly;
@@ -699,24 +730,27 @@ void World::advance_to_contact(Entity& e, Vec2 tried) {
   e.set_position(nx, ny);
 }
 
-void World::follow_view() {
-  Entity* target = get(view_.follow);
-  if (target != nullptr && target->active_) {
+View World::followed_view() const {
+  View v = view_;
+  const Handle h = v.follow;
+  const Entity* target =
+      h.valid() && h.index < impl_->slots.size() ? impl_->slots[h.index].get() : nullptr;
+  if (target != nullptr && target->handle_.generation == h.generation && target->alive_ &&
+      target->active_) {
     const double fx = target->x_;
     const double fy = target->y_;
-    if (fx < view_.left + view_.border_x) view_.left = fx - view_.border_x;
-    if (fx > view_.left + view_.width - view_.border_x) {
-      view_.left = fx - view_.width + view_.border_x;
-    }
-    if (fy < view_.top + view_.border_y) view_.top = fy - view_.border_y;
-    if (fy > view_.top + view_.height - view_.border_y) {
-      view_.top = fy - view_.height + view_.border_y;
-    }
+    if (fx < v.left + v.border_x) v.left = fx - v.border_x;
+    if (fx > v.left + v.width - v.border_x) v.left = fx - v.width + v.border_x;
+    if (fy < v.top + v.border_y) v.top = fy - v.border_y;
+    if (fy > v.top + v.height - v.border_y) v.top = fy - v.height + v.border_y;
   }
   const SceneDef& s = scene();
-  view_.left = std::clamp(view_.left, 0.0, std::max(0.0, s.width - view_.width));
-  view_.top = std::clamp(view_.top, 0.0, std::max(0.0, s.height - view_.height));
+  v.left = std::clamp(v.left, 0.0, std::max(0.0, s.width - v.width));
+  v.top = std::clamp(v.top, 0.0, std::max(0.0, s.height - v.height));
+  return v;
 }
+
+void World::follow_view() { view_ = followed_view(); }
 
 // ---- Entities
 
@@ -852,6 +886,18 @@ Entity* World::at_point(double x, double y, KindId kind) {
   return best;
 }
 
+Entity* World::at_point_if(double x, double y, bool (*counts)(KindId)) {
+  Entity* best = nullptr;
+  impl_->grid.visit_point(x, y, [&](Entity* e) {
+    if (Impl::live(e) && counts(e->kind_) && (best == nullptr || e->serial_ < best->serial_) &&
+        e->box().contains(x, y)) {
+      best = e;
+    }
+    return false;
+  });
+  return best;
+}
+
 bool World::place_free(const Entity& e, double x, double y) {
   const Rect local = kinds_->get(e.kind_).box;
   const Rect box{x + local.x, y + local.y, local.w, local.h};
@@ -862,31 +908,18 @@ bool World::place_free(const Entity& e, double x, double y) {
 }
 
 Entity* World::meeting(const Entity& e, double x, double y) {
-  const Rect local = kinds_->get(e.kind_).box;
-  const Rect box{x + local.x, y + local.y, local.w, local.h};
-  Entity* best = nullptr;
-  impl_->grid.visit(box, [&](Entity* c) {
-    if (c != &e && Impl::live(c) && (best == nullptr || c->serial_ < best->serial_) &&
-        box.overlaps(c->box())) {
-      best = c;
-    }
-    return false;
-  });
-  return best;
+  return impl_->earliest_meeting(kinds_->get(e.kind_).box.moved(x, y), e, Impl::live);
 }
 
 Entity* World::meeting(const Entity& e, double x, double y, KindId kind) {
-  const Rect local = kinds_->get(e.kind_).box;
-  const Rect box{x + local.x, y + local.y, local.w, local.h};
-  Entity* best = nullptr;
-  impl_->grid.visit(box, [&](Entity* c) {
-    if (c != &e && Impl::live(c) && c->kind_ == kind &&
-        (best == nullptr || c->serial_ < best->serial_) && box.overlaps(c->box())) {
-      best = c;
-    }
-    return false;
+  return impl_->earliest_meeting(kinds_->get(e.kind_).box.moved(x, y), e, [kind](const Entity* c) {
+    return Impl::live(c) && c->kind_ == kind;
   });
-  return best;
+}
+
+Entity* World::meeting_even_frozen(const Entity& e, double x, double y) {
+  return impl_->earliest_meeting(kinds_->get(e.kind_).box.moved(x, y), e,
+                                 [](const Entity* c) { return c->alive_; });
 }
 
 double World::gap(const Entity& a, const Entity& b) {
@@ -910,6 +943,10 @@ void World::move_contact(Entity& e, double direction, double max, bool solid_onl
     if (blocked(nx, ny)) return;
     e.set_position(nx, ny);
   }
+}
+
+void World::move_to_touch(Entity& e, double dx, double dy) {
+  advance_to_contact(e, {e.x_ + dx, e.y_ + dy}, true);
 }
 
 void World::snap(Entity& e, bool x, bool y) {

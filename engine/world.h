@@ -23,6 +23,7 @@
 #include "engine/draw_list.h"
 #include "engine/entity.h"
 #include "engine/input.h"
+#include "engine/key_layer.h"
 #include "engine/kind.h"
 #include "engine/random.h"
 #include "engine/storage.h"
@@ -48,8 +49,8 @@ struct SceneDef {
   std::string_view name;
   double width = 440;  // the scene's extent, which the view stays inside
   double height = 330;
-  View view;          // initial view: size and follow borders
-  double speed = 60;  // frames per second
+  View view;                  // initial view: size and follow borders
+  double speed = 60;          // frames per second
   Color background = kBlack;  // what shows where no entity draws
   // Creates the layout's entities, in order (their creation rules run).
   void (*build)(World&) = nullptr;
@@ -120,18 +121,28 @@ class World {
   // The earliest-created active entity whose box contains the point.
   [[nodiscard]] Entity* at_point(double x, double y);
   [[nodiscard]] Entity* at_point(double x, double y, KindId kind);
+  // The earliest-created active entity whose box contains the point, among
+  // those whose kind `counts` takes.
+  [[nodiscard]] Entity* at_point_if(double x, double y, bool (*counts)(KindId));
   // Whether e's box placed at (x, y) overlaps no solid entity (e excluded).
   [[nodiscard]] bool place_free(const Entity& e, double x, double y);
   // The earliest-created entity (e excluded) that e's box at (x, y) overlaps,
   // of any kind or of the given kind.
   [[nodiscard]] Entity* meeting(const Entity& e, double x, double y);
   [[nodiscard]] Entity* meeting(const Entity& e, double x, double y, KindId kind);
+  // The same test over frozen entities as well as active ones (destroyed ones
+  // never): for a rule that must not take ground it cannot see for empty.
+  [[nodiscard]] Entity* meeting_even_frozen(const Entity& e, double x, double y);
   // Distance between the two boxes; 0 when they touch or overlap.
   [[nodiscard]] static double gap(const Entity& a, const Entity& b);
   // Moves e along `direction` one pixel at a time until the next pixel would
   // overlap another entity (solid ones only, or any), or `max` pixels were
   // moved. An entity that already overlaps one does not move.
   void move_contact(Entity& e, double direction, double max = 1000, bool solid_only = true);
+  // Moves e by (dx, dy) at most, stopping exactly where its box first touches
+  // a solid entity (any solid, as the place test sees them), fractions of a
+  // pixel included. An entity that already overlaps a solid one does not move.
+  void move_to_touch(Entity& e, double dx, double dy);
   // Sets the coordinates named to the nearest multiple of 50.
   static void snap(Entity& e, bool x, bool y);
   // Sets e's velocity to `speed` towards the point.
@@ -148,6 +159,9 @@ class World {
   // ---- View and overlay
   [[nodiscard]] View& view() { return view_; }
   [[nodiscard]] const View& view() const { return view_; }
+  // The view as the follow rule would leave it if it ran now: a rule that
+  // moves the followed entity far can tell what the next drawn view shows.
+  [[nodiscard]] View followed_view() const;
   void set_overlay_size(double w, double h) {
     overlay_ = {w, h};
     services_.banner.set_overlay(overlay_);
@@ -165,6 +179,8 @@ class World {
 
   // ---- Services
   [[nodiscard]] Input& input() { return services_.input; }
+  // The keys that stand in for the pointer; the game gives it its bindings.
+  [[nodiscard]] KeyLayer& keys() { return keys_; }
   [[nodiscard]] Audio& audio() { return services_.audio; }
   [[nodiscard]] IniStore& storage() { return services_.storage; }
   [[nodiscard]] Random& random() { return services_.random; }
@@ -187,8 +203,9 @@ class World {
   [[nodiscard]] bool collide();
   // Whether `other` stops `mover` in solid contact.
   [[nodiscard]] bool stops(const Entity& mover, const Entity& other) const;
-  // Moves e (put back before its step) on towards `tried` until it touches what stops it.
-  void advance_to_contact(Entity& e, Vec2 tried);
+  // Moves e (put back before its step) on towards `tried` until it touches what
+  // stops it: what stops it in solid contact, or with `any_solid` every solid entity.
+  void advance_to_contact(Entity& e, Vec2 tried, bool any_solid = false);
   void follow_view();
 
   std::span<const SceneDef> scenes_;
@@ -203,6 +220,7 @@ class World {
   Vec2 overlay_{440, 330};
   DrawList draw_;
   Painter painter_{draw_};
+  KeyLayer keys_;
   void* user_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "assets/catalog.h"
 #include "core/sound.h"
 #include "world/ore.h"
+#include "world/stone.h"
 
 namespace world {
 
@@ -182,17 +183,9 @@ bool fogged(double threshold, double robot_y, double gap, double radius) {
 void tap_block(World& w, Entity& block) {
   Entity* robot = robot_of(w);
   if (robot == nullptr) return;
-  // Under, over, right, left of the robot; the cell over it only while the
-  // robot is close up under it.
-  struct Probe {
-    double dx;
-    double dy;
-    double max_gap;
-  };
-  static constexpr Probe kProbes[] = {{0, 50, 50}, {0, -50, 25}, {50, 0, 50}, {-50, 0, 50}};
   const BlockKind& row = row_of(block);
   auto& s = core::state(w);
-  for (const Probe& p : kProbes) {
+  for (const TapProbe& p : kTapProbes) {
     if (World::gap(block, *robot) < p.max_gap &&
         w.at_point(robot->x() + p.dx, robot->y() + p.dy) == &block) {
       block.hp -= s.player_pickaxe;
@@ -207,7 +200,8 @@ void break_if_spent(World& w, Entity& block) {
   w.destroy(block);  // the destroy rule: sound, notice, energy cost
   auto& s = core::state(w);
   // Coal refuels a robot running low instead of going into the hold.
-  if (row.kind == Kind::coal && s.player_energy < 75) {
+  // Below 75 by more than a rounding error: 75.1 less the coal's own 0.1 is not.
+  if (row.kind == Kind::coal && s.player_energy < 75 - engine::kTolerance) {
     s.player_energy += 25;
     return;
   }
@@ -230,7 +224,9 @@ void define_block_kinds(engine::KindRegistry& registry) {
         .create = creation_rule(row.kind),
         .timer = row.conversion_seconds > 0 ? deeper_dirt_timer : nullptr,
         .pointer_pressed = row.tap ? tap_block : nullptr,
-        .update = row.start_hp > 0 ? break_if_spent : nullptr,
+        .update = row.kind == Kind::stone ? update_stone
+                  : row.start_hp > 0      ? break_if_spent
+                                          : nullptr,
         .collisions = dirt_kind            ? std::span<const engine::Collision>(kDirtCollisions)
                       : row.laser_wear > 0 ? std::span<const engine::Collision>(kOreCollisions)
                                            : std::span<const engine::Collision>{},

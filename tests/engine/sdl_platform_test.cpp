@@ -116,6 +116,21 @@ TEST_F(SdlPlatform, KeysReachTheGameButWindowKeysDoNot) {
   EXPECT_TRUE(input_.held(13));
 }
 
+// A key the game has no code for still counts as a key held (it closes the shop panel).
+TEST_F(SdlPlatform, AKeyWithoutACodeIsAnyKey) {
+  start();
+  SDL_Event down = key(SDL_KEYDOWN, SDLK_CAPSLOCK);
+  down.key.keysym.scancode = SDL_SCANCODE_CAPSLOCK;
+  feed(down);
+  EXPECT_TRUE(input_.pressed(engine::key::any));
+  EXPECT_TRUE(input_.held(engine::key::any));
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  feed(up);
+  EXPECT_TRUE(input_.released(engine::key::any));
+  EXPECT_FALSE(input_.held(engine::key::any));
+}
+
 TEST_F(SdlPlatform, LosingFocusReleasesEverything) {
   start();
   feed(key(SDL_KEYDOWN, SDLK_m));
@@ -142,6 +157,24 @@ TEST_F(SdlPlatform, TheLoopEndsWhenTheWorldQuitsAndCallsOnCloseOnce) {
   EXPECT_EQ(w().frames(), 3u);
   EXPECT_EQ(closed_, 1);
   EXPECT_EQ(backgrounded_, 0);
+}
+
+// A rule that ends the program after a third of a second at 60 frames a second.
+void quit_in_frame_twenty(engine::World& w, engine::Entity&) {
+  if (w.frames() == 20) w.quit();
+}
+
+TEST_F(SdlPlatform, OnlyAFrameThatWasSteppedIsPresented) {
+  // The dummy driver has no vsync, so nothing but the loop itself keeps it
+  // from presenting the same picture again and again between two frames.
+  def(engine_test::K::marker).update = quit_in_frame_twenty;
+  start();
+  make(engine_test::K::marker, 0, 0);
+  platform_->run(w(), input_);
+  EXPECT_EQ(w().frames(), 20u);
+  // The frame that quit is not shown.
+  EXPECT_GE(platform_->presents(), 1u);
+  EXPECT_LE(platform_->presents(), 19u);
 }
 
 TEST_F(SdlPlatform, ClosingTheWindowEndsTheLoopBeforeAnotherFrame) {

@@ -450,6 +450,21 @@ TEST_F(WorldTest, PlaceAndMeetingTestsUseTheCallersOwnBox) {
   EXPECT_EQ(w().meeting(m, 0, 0), nullptr);  // never itself
 }
 
+TEST_F(WorldTest, TheMeetingTestThatSeesFrozenEntitiesSkipsOnlyTheDestroyed) {
+  start();
+  Entity& m = make(K::mover, 0, 0);
+  Entity& far = make(K::block, 100, 800);
+  Entity& near = make(K::ghost, 100, 100);
+  w().deactivate_outside({0, 0, 1000, 700}, &m);
+  ASSERT_FALSE(far.active());
+  EXPECT_EQ(w().meeting(m, 100, 790), nullptr);
+  EXPECT_EQ(w().meeting_even_frozen(m, 100, 790), &far);
+  EXPECT_EQ(w().meeting_even_frozen(m, 100, 90), &near);
+  EXPECT_EQ(w().meeting_even_frozen(m, 0, 0), nullptr);  // never itself
+  w().destroy(far);
+  EXPECT_EQ(w().meeting_even_frozen(m, 100, 790), nullptr);
+}
+
 TEST_F(WorldTest, QueriesSeeEntitiesMovedAcrossCellsAndOutsideTheScene) {
   def(K::big).box = {0, 0, 400, 60};
   start();
@@ -523,6 +538,36 @@ TEST_F(WorldTest, MoveToContactStepsOnePixelAtATimeUntilTheNextWouldOverlap) {
   }
 }
 
+struct MoveToTouchCase {
+  const char* what;
+  Vec2 start;
+  Vec2 by;
+  Vec2 want;
+};
+
+// The marker has no collision rule with anything: every solid stops it all the same.
+TEST_F(WorldTest, MoveToTouchClosesAFractionalGapToAnySolidAndStopsTouchingIt) {
+  def(K::block).solid = true;
+  const MoveToTouchCase cases[] = {
+      {"a fraction short closes onto the block", {100, 499.22}, {0, 1}, {100, 500}},
+      {"a gap wider than the move goes the whole move", {100, 400}, {0, 1}, {100, 401}},
+      {"already touching stays", {100, 500}, {0, 1}, {100, 500}},
+      {"already overlapping stays", {100, 520}, {0, 1}, {100, 520}},
+      {"a non-solid entity is passed", {300, 499.5}, {0, 1}, {300, 500.5}},
+      {"sideways onto the block's side", {49.5, 550}, {1, 0}, {50, 550}},
+  };
+  start();
+  make(K::block, 100, 550);
+  make(K::ghost, 300, 550);
+  for (const MoveToTouchCase& c : cases) {
+    Entity& e = make(K::marker, c.start.x, c.start.y);
+    w().move_to_touch(e, c.by.x, c.by.y);
+    EXPECT_DOUBLE_EQ(e.x(), c.want.x) << c.what;
+    EXPECT_DOUBLE_EQ(e.y(), c.want.y) << c.what;
+    w().destroy(e);
+  }
+}
+
 TEST_F(WorldTest, SnapRoundsTheNamedCoordinatesToTheNearestFifty) {
   struct Case {
     double x, y;
@@ -585,6 +630,45 @@ TEST_F(WorldTest, AFrozenEntityIsSeenByNoQueryAndTakesPartInNothing) {
   w().activate_kind(K::block);
   EXPECT_EQ(w().count(K::block), 1);
   EXPECT_EQ(w().at_point(110, 810), &block);
+}
+
+// A frozen entity leaves the spatial grid. What happens to it while frozen
+// (a move, a kind change, a move far outside the scene) must put it back
+// where it then stands when it wakes, and nowhere else.
+TEST_F(WorldTest, AnEntityChangedWhileFrozenIsFoundWhereItStandsOnceWoken) {
+  def(K::big).box = {0, 0, 300, 300};
+  struct Case {
+    const char* what;
+    Vec2 to;
+    K kind;
+    Vec2 found_at;  // where a point query finds it once woken
+    Vec2 empty_at;  // where it stood when frozen
+  };
+  const Case cases[] = {
+      {"moved one cell", {150, 800}, K::block, {160, 810}, {110, 810}},
+      {"moved far outside the scene and back in", {-5000, 800}, K::block, {-4990, 810}, {110, 810}},
+      {"changed to a kind with a larger box", {100, 800}, K::big, {390, 1090}, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    Entity& e = make(K::block, 100, 800);
+    w().deactivate_outside({0, 0, 1000, 700}, nullptr);
+    ASSERT_FALSE(e.active());
+    e.set_position(c.to.x, c.to.y);
+    if (c.kind != K::block) w().change_kind(e, c.kind, false);
+    EXPECT_EQ(w().at_point(c.found_at.x, c.found_at.y), nullptr) << "frozen";
+    w().activate_all();
+    EXPECT_EQ(w().at_point(c.found_at.x, c.found_at.y), &e);
+    if (c.empty_at.x >= 0 && (c.empty_at.x < c.to.x || c.empty_at.x >= c.to.x + 50)) {
+      EXPECT_EQ(w().at_point(c.empty_at.x, c.empty_at.y), nullptr);
+    }
+    // Frozen again and destroyed while frozen, it leaves nothing behind.
+    w().deactivate_outside({0, 0, 1, 1}, nullptr);
+    w().destroy(e);
+    w().activate_all();
+    EXPECT_EQ(w().at_point(c.found_at.x, c.found_at.y), nullptr);
+  }
 }
 
 TEST_F(WorldTest, AHiddenEntityIsNotDrawnButStillCollidesAndIsFound) {
@@ -890,6 +974,12 @@ TEST_F(WorldTest, TheViewFollowsByTheLeastMoveAndStaysInsideTheScene) {
     Entity& e = make(K::marker, c.target.x, c.target.y);
     w().view() = c.view;
     w().view().follow = e.handle();
+    // Asked for beforehand, the view the follow rule will give; asking moves nothing.
+    const View predicted = w().followed_view();
+    EXPECT_DOUBLE_EQ(w().view().left, c.view.left) << c.what;
+    EXPECT_DOUBLE_EQ(w().view().top, c.view.top) << c.what;
+    EXPECT_DOUBLE_EQ(predicted.left, c.want_left) << c.what;
+    EXPECT_DOUBLE_EQ(predicted.top, c.want_top) << c.what;
     frames(1);
     EXPECT_DOUBLE_EQ(w().view().left, c.want_left) << c.what;
     EXPECT_DOUBLE_EQ(w().view().top, c.want_top) << c.what;
