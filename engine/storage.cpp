@@ -84,22 +84,29 @@ class IniData {
     std::string name;
     std::vector<std::pair<std::string, std::string>> entries;
     NameIndex index;
-    std::vector<unsigned> written;  // per entry, the rewrite it was last written in
+    // Per entry, the rewrite it was last written in; kept only once a rewrite
+    // has begun (entries past its end were last written in none).
+    std::vector<unsigned> written;
 
     void put(std::string_view key, std::string_view value, unsigned rewrite) {
+      std::size_t at = 0;
       if (const auto it = index.find(key); it != index.end()) {
-        entries[it->second].second = value;
-        written[it->second] = rewrite;
-        return;
+        at = it->second;
+        entries[at].second = value;
+      } else {
+        at = entries.size();
+        index.emplace(std::string(key), at);
+        entries.emplace_back(std::string(key), std::string(value));
       }
-      index.emplace(std::string(key), entries.size());
-      entries.emplace_back(std::string(key), std::string(value));
-      written.push_back(rewrite);
+      if (rewrite == 0) return;
+      if (written.size() < entries.size()) written.resize(entries.size(), 0);
+      written[at] = rewrite;
     }
 
     // Keeps only the entries written in the rewrite, in their order. False
     // when none is left.
     bool keep_written(unsigned rewrite) {
+      written.resize(entries.size(), 0);
       std::size_t kept = 0;
       for (std::size_t i = 0; i < entries.size(); ++i) {
         if (written[i] != rewrite) continue;
@@ -245,7 +252,7 @@ class IniData {
 
   std::vector<Section> sections_;
   NameIndex index_;
-  unsigned rewrite_ = 0;  // the latest rewrite; what parse() reads counts as none
+  unsigned rewrite_ = 0;  // the latest rewrite; 0 (what parse() reads) is none
   bool rewriting_ = false;
 };
 
