@@ -4,6 +4,7 @@
 // draw list every displayed frame.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "engine/catalog.h"
+#include "engine/sdl/frame_clock.h"
 #include "engine/geometry.h"
 #include "engine/input.h"
 #include "engine/world.h"
@@ -54,8 +56,15 @@ class Platform {
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
-  // Runs frames until the window is closed or the world asks to quit.
+  // Runs frames until the window is closed or the world asks to quit. On a
+  // desktop this loops over step() and rest(); in a browser the page drives
+  // step() once per displayed frame, and this call does not return.
   void run(World& world, Input& input);
+
+  // One pass of the loop: the waiting events, the frames that are due at the
+  // scene's speed, one picture. False once the loop is over (the window was
+  // closed or the world quit).
+  bool step(World& world, Input& input);
 
   void toggle_fullscreen();
 
@@ -66,11 +75,15 @@ class Platform {
  private:
   [[nodiscard]] Vec2 pointer(double window_fx, double window_fy) const;
   void close();
+  // Waits on a desktop until the next pass is worth making.
+  void rest(const World& world);
 
   Options options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Renderer> draw_;
+  FrameClock clock_;
+  std::uint64_t last_tick_ = 0;  // the performance counter at the last pass; 0 before the first
   bool vsync_ = false;
   bool running_ = true;
   bool closed_ = false;
