@@ -307,7 +307,19 @@ WebLoop loop;
 
 void web_pass(void* arg) {
   auto* loop = static_cast<WebLoop*>(arg);
-  if (!loop->platform->step(*loop->world, *loop->input)) emscripten_cancel_main_loop();
+  if (!loop->platform->step(*loop->world, *loop->input)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  // For the page and its tests: when the first picture was shown (ms since the
+  // page began to load) and how many have been shown since.
+  static int shown = 0;
+  // clang-format off
+  EM_ASM({
+    if (!Module['rockboreFirstFrameMs']) Module['rockboreFirstFrameMs'] = performance.now();
+    Module['rockboreFrames'] = $0;
+  }, ++shown);
+  // clang-format on
 }
 
 }  // namespace
