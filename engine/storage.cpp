@@ -1,8 +1,5 @@
 #include "engine/storage.h"
 
-#include "engine/durable.h"
-#include "engine/number_text.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +12,9 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/durable.h"
+#include "engine/number_text.h"
 
 namespace engine {
 

@@ -287,7 +287,8 @@ class Parser {
     return cmd::Seed{std::move(n)};
   }
   CommandBody scene(const Tokens& t) {
-    if (std::find(vocabulary_.scenes.begin(), vocabulary_.scenes.end(), t[1].text) == vocabulary_.scenes.end()) {
+    if (std::find(vocabulary_.scenes.begin(), vocabulary_.scenes.end(), t[1].text) ==
+        vocabulary_.scenes.end()) {
       fail("unknown scene " + quote(t[1].text));
     }
     return cmd::Scene{t[1].text};
@@ -516,7 +517,8 @@ class Parser {
       ref = plain->ref;
     } else if (const auto table = lookup(kShopTables, head)) {
       ref = shop_cell(c, *table);
-    } else if (std::find(std::begin(kCompoundHeads), std::end(kCompoundHeads), head) != std::end(kCompoundHeads)) {
+    } else if (std::find(std::begin(kCompoundHeads), std::end(kCompoundHeads), head) !=
+               std::end(kCompoundHeads)) {
       ref = compound(head, c);
     } else {
       for (std::size_t i = 0; i < core::kNumberFields.size(); ++i) {
@@ -584,7 +586,8 @@ class Parser {
     const std::string arg = c.argument();
     if (head == "sound") {
       c.expect(')', "after the sound");
-      if (std::find(vocabulary_.sounds.begin(), vocabulary_.sounds.end(), arg) == vocabulary_.sounds.end()) {
+      if (std::find(vocabulary_.sounds.begin(), vocabulary_.sounds.end(), arg) ==
+          vocabulary_.sounds.end()) {
         fail("unknown sound " + quote(arg));
       }
       c.expect('.', "before playing, volume or starts");
@@ -605,7 +608,8 @@ class Parser {
       return d;
     }
     if (head == "sprite") {
-      if (std::find(vocabulary_.sprites.begin(), vocabulary_.sprites.end(), arg) == vocabulary_.sprites.end()) {
+      if (std::find(vocabulary_.sprites.begin(), vocabulary_.sprites.end(), arg) ==
+          vocabulary_.sprites.end()) {
         fail("unknown sprite " + quote(arg));
       }
       name::Sprite s{arg, {}};
@@ -659,7 +663,9 @@ class Parser {
     const auto has = [&](const Vocabulary::KindEntry& k) {
       return std::find(k.fields.begin(), k.fields.end(), f) != k.fields.end();
     };
-    const bool known = kind != nullptr ? has(*kind) : std::any_of(vocabulary_.kinds.begin(), vocabulary_.kinds.end(), has);
+    const bool known = kind != nullptr
+                           ? has(*kind)
+                           : std::any_of(vocabulary_.kinds.begin(), vocabulary_.kinds.end(), has);
     if (!known) {
       fail("unknown field " + quote(f) + (kind != nullptr ? " of " + kind->name : std::string()));
     }

@@ -257,9 +257,9 @@ bool Platform::step(World& world, Input& input) {
     return true;
   }
   const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
-  const int due = clock_.advance(
-      last_tick_ == 0 ? 0 : static_cast<double>(now - last_tick_) / ticks_per_second,
-      world.speed());
+  const int due =
+      clock_.advance(last_tick_ == 0 ? 0 : static_cast<double>(now - last_tick_) / ticks_per_second,
+                     world.speed());
   last_tick_ = now;
   for (int i = 0; i < due && !world.quitting(); ++i) world.frame();
   if (world.quitting()) {

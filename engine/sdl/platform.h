@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "engine/catalog.h"
-#include "engine/sdl/frame_clock.h"
 #include "engine/geometry.h"
 #include "engine/input.h"
+#include "engine/sdl/frame_clock.h"
 #include "engine/world.h"
 
 struct SDL_Window;

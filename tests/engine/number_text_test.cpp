@@ -50,7 +50,7 @@ TEST(NumberText, WritesTheShortestTextInTheStandardForm) {
       {-1e300, "-1e+300"},
       {123456789012, "123456789012"},
       {1e21, "1e+21"},
-      {9007199254740992.0, "9007199254740992"},      // 2^53
+      {9007199254740992.0, "9007199254740992"},        // 2^53
       {1152921504606846976.0, "1152921504606846976"},  // 2^60: every digit of a whole number
       {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
       {std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
