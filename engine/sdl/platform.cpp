@@ -89,8 +89,9 @@ std::unique_ptr<Platform> Platform::open(const Options& options, const Catalog& 
     SDL_Quit();
     return nullptr;
   }
+  // In a browser the canvas takes the page's size, however small the phone:
+  // the view is letterboxed into it, never cut.
 #ifndef __EMSCRIPTEN__
-  // A page's canvas takes the browser window's size, however small the phone.
   SDL_SetWindowMinimumSize(window, view_w, view_h);
 #endif
   SDL_Renderer* renderer =
@@ -194,6 +195,10 @@ void Platform::handle(const SDL_Event& e, Input& input) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input.release_all();
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redraw_ = true;
+          break;
         default:
           break;
       }
@@ -267,6 +272,34 @@ bool Platform::step(World& world, Input& input) {
     return false;
   }
 
+  // A present with nothing new in it is wasted work (and, where vsync is
+  // absent or not honoured, a busy loop): draw only after a frame was
+  // stepped, or when the window lost its picture.
+  presented_ = due > 0 || redraw_;
+  if (presented_) {
+    present(world);
+    redraw_ = false;
+  }
+  return true;
+}
+
+void Platform::rest(const World& world) {
+  if (minimised_ || background_) {
+    SDL_WaitEventTimeout(nullptr, 100);
+    return;
+  }
+  if (presented_ && vsync_) return;  // the present waited for the display
+  if (world.speed() > 0) {
+    // Sleep until the next frame is due instead of spinning. Rounded up:
+    // waking a little late only moves a frame, the clock keeps the pace.
+    const double wait = 1 / world.speed() - clock_.backlog();
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
+  } else {
+    SDL_WaitEventTimeout(nullptr, 100);  // a still scene: only events can change it
+  }
+}
+
+void Platform::present(const World& world) {
   const View& v = world.view();
   if (v.width != view_.x || v.height != view_.y) {
     view_ = {v.width, v.height};
@@ -278,19 +311,7 @@ bool Platform::step(World& world, Input& input) {
   const DrawList& list = world.draw_list();
   draw_->draw(list, list.view, list.overlay_size, screen);
   SDL_RenderPresent(renderer_);
-  return true;
-}
-
-void Platform::rest(const World& world) {
-  if (minimised_ || background_) {
-    SDL_WaitEventTimeout(nullptr, 100);
-    return;
-  }
-  if (!vsync_ && world.speed() > 0) {
-    // Without vsync, sleep until the next frame is due instead of spinning.
-    const double wait = 1 / world.speed() - clock_.backlog();
-    if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
-  }
+  ++presents_;
 }
 
 #ifdef __EMSCRIPTEN__

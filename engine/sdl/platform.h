@@ -1,7 +1,7 @@
 // The SDL2 window the game is played in: it opens a resizable, high-DPI
 // aware window, turns keyboard, mouse and touch events into engine::Input
 // calls, runs the world at the scene's speed on a fixed step and draws its
-// draw list every displayed frame.
+// draw list after every step that ran a frame.
 #pragma once
 
 #include <cstdint>
@@ -72,9 +72,14 @@ class Platform {
   // event through here).
   void handle(const SDL_Event& e, Input& input);
 
+  // Frames presented since the window opened: one for each frame stepped, and
+  // one when the window asks to be drawn again.
+  [[nodiscard]] std::uint64_t presents() const { return presents_; }
+
  private:
   [[nodiscard]] Vec2 pointer(double window_fx, double window_fy) const;
   void close();
+  void present(const World& world);
   // Waits on a desktop until the next pass is worth making.
   void rest(const World& world);
 
@@ -89,6 +94,9 @@ class Platform {
   bool closed_ = false;
   bool minimised_ = false;
   bool background_ = false;
+  bool redraw_ = false;     // the window lost its picture (exposed, resized)
+  bool presented_ = false;  // the last pass presented a picture
+  std::uint64_t presents_ = 0;
   Vec2 view_{440, 330};
   std::optional<std::pair<int, int>> windowed_size_;  // set when started fullscreen
 };

@@ -144,6 +144,24 @@ TEST_F(SdlPlatform, TheLoopEndsWhenTheWorldQuitsAndCallsOnCloseOnce) {
   EXPECT_EQ(backgrounded_, 0);
 }
 
+// A rule that ends the program after a third of a second at 60 frames a second.
+void quit_in_frame_twenty(engine::World& w, engine::Entity&) {
+  if (w.frames() == 20) w.quit();
+}
+
+TEST_F(SdlPlatform, OnlyAFrameThatWasSteppedIsPresented) {
+  // The dummy driver has no vsync, so nothing but the loop itself keeps it
+  // from presenting the same picture again and again between two frames.
+  def(engine_test::K::marker).update = quit_in_frame_twenty;
+  start();
+  make(engine_test::K::marker, 0, 0);
+  platform_->run(w(), input_);
+  EXPECT_EQ(w().frames(), 20u);
+  // The frame that quit is not shown.
+  EXPECT_GE(platform_->presents(), 1u);
+  EXPECT_LE(platform_->presents(), 19u);
+}
+
 TEST_F(SdlPlatform, ClosingTheWindowEndsTheLoopBeforeAnotherFrame) {
   start();
   SDL_Event e{};
