@@ -1,4 +1,5 @@
-// Plays the web build in headless Chromium at a phone's size, by touch:
+// Plays the web build in headless Chromium at a phone's size, by touch, with
+// the world seeded as a scenario run with --seed 1 is:
 // the page loads, Play starts the game, three taps dig the block under the
 // robot, Escape saves, and after a reload the save is still there and the
 // game resumes from it. Prints the load time and the frame rate.
@@ -141,7 +142,10 @@ try {
     if (m.type() === 'error') errors.push(m.text());
   });
 
-  await page.goto(url, { waitUntil: 'load' });
+  // Seeded: with seed 1 the block under the robot is dirt of three hits.
+  const seeded = new URL(url);
+  seeded.searchParams.set('seed', '1');
+  await page.goto(seeded.href, { waitUntil: 'load' });
   check(await waitForFrames(page, 1, 30000), 'the page shows the main menu');
   const firstFrameMs = await page.evaluate(() => Module.rockboreFirstFrameMs);
   console.log(`page load to the first menu frame: ${Math.round(firstFrameMs)} ms`);
@@ -173,6 +177,24 @@ try {
   });
   check(sound && sound.state === 'running', `sound runs after the first touch (${JSON.stringify(sound)})`);
   await sleep(2500);  // the robot lands on the surface
+  // The music plays: the samples the game hands to the browser are not silent.
+  let loudest = 0;
+  for (let i = 0; i < 20; i++) {
+    loudest = Math.max(
+      loudest,
+      await page.evaluate(() => {
+        const out = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.currentOutputBuffer;
+        if (!out) return 0;
+        let peak = 0;
+        for (let c = 0; c < out.numberOfChannels; c++) {
+          for (const v of out.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
+        }
+        return peak;
+      }),
+    );
+    await sleep(50);
+  }
+  check(loudest > 0.01, `the game is heard (peak sample ${loudest.toFixed(3)})`);
 
   for (let i = 0; i < 3; i++) await tap(page, UNDER_ROBOT);
   await sleep(500);
