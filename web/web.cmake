@@ -38,7 +38,5 @@ file(WRITE ${ROCKBORE_WEB_NODE_FLAGS} "\
 ")
 add_executable(rockbore_console app/main.cpp)
 target_link_libraries(rockbore_console PRIVATE console engine_sdl)
-target_compile_definitions(rockbore_console PRIVATE
-  ROCKBORE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets"
-  ROCKBORE_INSTALLED_ASSETS="${CMAKE_INSTALL_FULL_DATADIR}/rockbore")
+target_compile_definitions(rockbore_console PRIVATE ${ROCKBORE_ASSET_PLACES})
 target_link_options(rockbore_console PRIVATE "@${ROCKBORE_WEB_NODE_FLAGS}")
