@@ -43,13 +43,15 @@ inline constexpr std::array kSprites = {
     // item screens, drawn at half scale over the panel
     SpriteInfo{"shop_in_robot", 1, 512, 512},
     SpriteInfo{"shop_in_mining", 1, 512, 512},
-    SpriteInfo{"shop_in_special", 1, 512, 512},
-    SpriteInfo{"shop_specials_toolbar", 1, 340, 230},
+    SpriteInfo{"shop_in_special", 5, 512, 512},  // one frame per special, by row
+    // the toolbar at the view's (50, 50), framing the icons the HUD draws at its edges
+    SpriteInfo{"shop_specials_toolbar", 1, 347, 230},
     SpriteInfo{"special_toolbar_1", 1, 40, 40},
     SpriteInfo{"special_toolbar_2", 1, 40, 40},
     SpriteInfo{"special_toolbar_3", 1, 40, 40},
     SpriteInfo{"special_toolbar_4", 1, 40, 40},
     SpriteInfo{"special_toolbar_5", 1, 40, 40},
+    SpriteInfo{"no_specials", 1, 78, 20},  // behind "No Specials" at the view's (164, 21)
     // HUD, drawn from the view's top-left corner
     SpriteInfo{"hud", 1, 440, 330},
     SpriteInfo{"controls_fire", 1, 50, 28},
@@ -59,8 +61,9 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"sp_menu", 1, 18, 16},
     SpriteInfo{"controls_background", 1, 320, 240},
     // hazards and tools
-    SpriteInfo{"tnt", 1, 26, 50},
-    SpriteInfo{"explosion", 8, 150, 150},
+    SpriteInfo{"tnt", 5, 26, 50},  // the fuse burning down, one frame every 20 of its 90
+    // 13 frames a frame over 12 steps one at a time: its six frames of life show 1 to 6
+    SpriteInfo{"explosion", 12, 150, 150},
     SpriteInfo{"player_laser", 1, 20, 6},
     SpriteInfo{"monster_ghost", 4, 50, 50},
     // sky: frame 0 is the day, frame 1 the night

@@ -2,6 +2,7 @@
 
 #include "economy/home.h"
 #include "economy/shop.h"
+#include "economy/specials.h"
 #include "economy/upgrades.h"
 #include "frontend/hud.h"
 
@@ -10,6 +11,7 @@ namespace economy {
 void define_kinds(engine::KindRegistry& registry) {
   define_shop_kinds(registry);
   define_upgrade_kinds(registry);
+  define_specials_kinds(registry);
   define_home_kind(registry);
   // The HUD shows the money and cargo that the shop turns over; it is
   // registered here so that the menus' kind table stays the menus' own.

@@ -34,6 +34,52 @@ engine::Rect left_item_region(double x, double y) { return {x - 25, y + 50, 30, 
 engine::Rect right_item_region(double x, double y) { return {x + 130, y + 50, 30, 77}; }
 engine::Rect purchase_region(double x, double y) { return {x - 26, y + 135, 180, 30}; }
 
+// The three regions, in the order of kItemScreenFields.
+enum Field { kLeftItem, kRightItem, kPurchaseButton };
+
+void add_item_regions(engine::World& w, engine::Entity& e) {
+  auto& in = w.input();
+  e.field(kLeftItem) = in.add_region(left_item_region(e.x(), e.y()), engine::key::subtract);
+  e.field(kRightItem) = in.add_region(right_item_region(e.x(), e.y()), engine::key::add);
+  e.field(kPurchaseButton) = in.add_region(purchase_region(e.x(), e.y()), engine::key::insert);
+  core::state(w).index = 0;
+}
+
+void remove_item_regions(engine::World& w, engine::Entity& e) {
+  for (int f : {kLeftItem, kRightItem, kPurchaseButton}) {
+    w.input().remove_region(static_cast<int>(e.field(f)));
+  }
+}
+
+void step_item_index(engine::World& w, std::size_t row_count) {
+  auto& s = core::state(w);
+  const auto rows = static_cast<double>(row_count);
+  const auto& in = w.input();
+  if (in.pressed(engine::key::add)) {
+    s.maxedOut = 0;
+    s.index = s.index >= rows - 1 - engine::kTolerance ? 0 : s.index + 1;
+  }
+  if (in.pressed(engine::key::subtract)) {
+    s.maxedOut = 0;
+    s.index = s.index <= engine::kTolerance ? rows - 1 : s.index - 1;
+  }
+}
+
+void draw_item_screen_top(engine::World& w, const engine::Entity& screen, double frame,
+                          const std::string& name) {
+  auto& p = w.paint();
+  p.sprite(screen.sprite, frame, screen.x(), screen.y(), 0.5, 0.5);
+  p.set_font(w.font("font_game_hud"));
+  p.set_color(engine::kWhite);
+  p.set_align(engine::Align::center);
+  p.text(screen.x() + 125, screen.y() + 70, name);
+}
+
+std::size_t item_row(double index, std::size_t rows) {
+  if (!(index >= 0)) return 0;  // below 0, or not a number
+  return static_cast<std::size_t>(std::min(std::round(index), static_cast<double>(rows - 1)));
+}
+
 namespace {
 
 // The two screens are one design; this is what tells them apart.
@@ -47,34 +93,12 @@ constexpr ScreenDef kRobotScreen{
 constexpr ScreenDef kMiningScreen{
     .view = 25, .table = &core::GameState::player_shop_mining, .buy_sound = false};
 
-// The screen's own fields: the handles of its three key regions.
-enum Field { kLeftItem, kRightItem, kPurchaseButton };
-constexpr std::string_view kFieldNames[] = {"leftItem", "rightItem", "purchaseButton"};
-
-constexpr double kRows = 3;
-
-// `index` is shared with the specials screen and the console can set it to
-// anything; reading a row never goes past the table.
-[[nodiscard]] std::size_t row_of(double index) {
-  if (!(index >= 0)) return 0;  // below 0, or not a number
-  return static_cast<std::size_t>(std::min(std::round(index), kRows - 1));
-}
+constexpr std::size_t kRows = 3;
 
 template <const ScreenDef& D>
 void screen_create(engine::World& w, engine::Entity& e) {
-  auto& in = w.input();
-  e.field(kLeftItem) = in.add_region(left_item_region(e.x(), e.y()), engine::key::subtract);
-  e.field(kRightItem) = in.add_region(right_item_region(e.x(), e.y()), engine::key::add);
-  e.field(kPurchaseButton) = in.add_region(purchase_region(e.x(), e.y()), engine::key::insert);
-  auto& s = core::state(w);
-  s.index = 0;
-  s.lastShopView = D.view;
-}
-
-void screen_destroy(engine::World& w, engine::Entity& e) {
-  for (int f : {kLeftItem, kRightItem, kPurchaseButton}) {
-    w.input().remove_region(static_cast<int>(e.field(f)));
-  }
+  add_item_regions(w, e);
+  core::state(w).lastShopView = D.view;
 }
 
 // Next, previous, purchase, in this order: next and purchase pressed in one
@@ -83,17 +107,10 @@ template <const ScreenDef& D>
 void screen_update(engine::World& w, engine::Entity&) {
   auto& s = core::state(w);
   const auto& in = w.input();
-  if (in.pressed(engine::key::add)) {
-    s.maxedOut = 0;
-    s.index = s.index >= kRows - 1 - engine::kTolerance ? 0 : s.index + 1;
-  }
-  if (in.pressed(engine::key::subtract)) {
-    s.maxedOut = 0;
-    s.index = s.index <= engine::kTolerance ? kRows - 1 : s.index - 1;
-  }
+  step_item_index(w, kRows);
   if (in.pressed(engine::key::insert)) {
     s.maxedOut = 0;
-    core::ShopRow& row = (s.*D.table)[row_of(s.index)];
+    core::ShopRow& row = (s.*D.table)[item_row(s.index, kRows)];
     const auto price = next_level_price(row.level);
     if (!price) {
       s.maxedOut = 1;
@@ -110,15 +127,11 @@ void screen_update(engine::World& w, engine::Entity&) {
 template <const ScreenDef& D>
 void screen_draw(engine::World& w, engine::Entity& e) {
   const auto& s = core::state(w);
-  const core::ShopRow& row = (s.*D.table)[row_of(s.index)];
+  const core::ShopRow& row = (s.*D.table)[item_row(s.index, kRows)];
+  draw_item_screen_top(w, e, 0, row.name);
   auto& p = w.paint();
   const double x = e.x();
   const double y = e.y();
-  p.sprite(e.sprite, 0, x, y, 0.5, 0.5);
-  p.set_font(w.font("font_game_hud"));
-  p.set_color(engine::kWhite);
-  p.set_align(engine::Align::center);
-  p.text(x + 125, y + 70, row.name);
   if (engine::nearly(row.owned, 1)) {
     p.text(x + 129, y + 220, "UPGRADE");
     if (engine::nearly(s.maxedOut, 0)) {
@@ -143,17 +156,17 @@ void define_upgrade_kinds(engine::KindRegistry& r) {
                                  .layer = kLayerItemScreen,
                                  .create = screen_create<kRobotScreen>,
                                  .update = screen_update<kRobotScreen>,
-                                 .destroy = screen_destroy,
+                                 .destroy = remove_item_regions,
                                  .draw = screen_draw<kRobotScreen>,
-                                 .fields = kFieldNames});
+                                 .fields = kItemScreenFields});
   r.define(Kind::shop_in_mining, {.sprite = "shop_in_mining",
                                   .box = kScreenBox,
                                   .layer = kLayerItemScreen,
                                   .create = screen_create<kMiningScreen>,
                                   .update = screen_update<kMiningScreen>,
-                                  .destroy = screen_destroy,
+                                  .destroy = remove_item_regions,
                                   .draw = screen_draw<kMiningScreen>,
-                                  .fields = kFieldNames});
+                                  .fields = kItemScreenFields});
 }
 
 }  // namespace economy

@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/game_state.h"
 #include "engine/world.h"
@@ -42,6 +43,28 @@ inline constexpr std::array<double, 5> kUpgradePrice = {
 [[nodiscard]] engine::Rect left_item_region(double x, double y);
 [[nodiscard]] engine::Rect right_item_region(double x, double y);
 [[nodiscard]] engine::Rect purchase_region(double x, double y);
+
+// What every item screen (robot, mining, specials) shares.
+// Its own fields: the handles of its three key regions, in this order.
+inline constexpr std::array<std::string_view, 3> kItemScreenFields = {"leftItem", "rightItem",
+                                                                      "purchaseButton"};
+// Creation: adds the three key regions from the screen's position and keeps
+// their handles in its fields; sets `index` to 0.
+void add_item_regions(engine::World& w, engine::Entity& screen);
+// Destroy rule: deletes the three key regions.
+void remove_item_regions(engine::World& w, engine::Entity& screen);
+// Next (keypad +) then previous (keypad -), each clearing `maxedOut` and
+// wrapping round a table of `rows` rows.
+void step_item_index(engine::World& w, std::size_t rows);
+// The start of every item screen's draw pass: its sprite (frame `frame`) at
+// half scale and the item's name centred on x + 125, y + 70. Leaves the HUD
+// font, white and centred alignment set for the screen's other texts.
+void draw_item_screen_top(engine::World& w, const engine::Entity& screen, double frame,
+                          const std::string& name);
+// The row `index` names in a table of `rows` rows. `index` is shared by the
+// screens and the console can set it to anything; reading a row never goes
+// past the table.
+[[nodiscard]] std::size_t item_row(double index, std::size_t rows);
 
 void define_upgrade_kinds(engine::KindRegistry& r);
 

@@ -181,6 +181,21 @@ struct World::Impl {
     return active;
   }
 
+  // The earliest-created entity other than `self` whose box overlaps `box`,
+  // among those `keep` accepts.
+  template <class Keep>
+  Entity* earliest_meeting(const Rect& box, const Entity& self, Keep keep) {
+    Entity* best = nullptr;
+    grid.visit(box, [&](Entity* c) {
+      if (c != &self && keep(c) && (best == nullptr || c->serial_ < best->serial_) &&
+          box.overlaps(c->box())) {
+        best = c;
+      }
+      return false;
+    });
+    return best;
+  }
+
   void take_phase() {
     const auto& list = active_list();
     phase.assign(list.begin(), list.end());
@@ -699,24 +714,27 @@ void World::advance_to_contact(Entity& e, Vec2 tried) {
   e.set_position(nx, ny);
 }
 
-void World::follow_view() {
-  Entity* target = get(view_.follow);
-  if (target != nullptr && target->active_) {
+View World::followed_view() const {
+  View v = view_;
+  const Handle h = v.follow;
+  const Entity* target =
+      h.valid() && h.index < impl_->slots.size() ? impl_->slots[h.index].get() : nullptr;
+  if (target != nullptr && target->handle_.generation == h.generation && target->alive_ &&
+      target->active_) {
     const double fx = target->x_;
     const double fy = target->y_;
-    if (fx < view_.left + view_.border_x) view_.left = fx - view_.border_x;
-    if (fx > view_.left + view_.width - view_.border_x) {
-      view_.left = fx - view_.width + view_.border_x;
-    }
-    if (fy < view_.top + view_.border_y) view_.top = fy - view_.border_y;
-    if (fy > view_.top + view_.height - view_.border_y) {
-      view_.top = fy - view_.height + view_.border_y;
-    }
+    if (fx < v.left + v.border_x) v.left = fx - v.border_x;
+    if (fx > v.left + v.width - v.border_x) v.left = fx - v.width + v.border_x;
+    if (fy < v.top + v.border_y) v.top = fy - v.border_y;
+    if (fy > v.top + v.height - v.border_y) v.top = fy - v.height + v.border_y;
   }
   const SceneDef& s = scene();
-  view_.left = std::clamp(view_.left, 0.0, std::max(0.0, s.width - view_.width));
-  view_.top = std::clamp(view_.top, 0.0, std::max(0.0, s.height - view_.height));
+  v.left = std::clamp(v.left, 0.0, std::max(0.0, s.width - v.width));
+  v.top = std::clamp(v.top, 0.0, std::max(0.0, s.height - v.height));
+  return v;
 }
+
+void World::follow_view() { view_ = followed_view(); }
 
 // ---- Entities
 
@@ -862,31 +880,18 @@ bool World::place_free(const Entity& e, double x, double y) {
 }
 
 Entity* World::meeting(const Entity& e, double x, double y) {
-  const Rect local = kinds_->get(e.kind_).box;
-  const Rect box{x + local.x, y + local.y, local.w, local.h};
-  Entity* best = nullptr;
-  impl_->grid.visit(box, [&](Entity* c) {
-    if (c != &e && Impl::live(c) && (best == nullptr || c->serial_ < best->serial_) &&
-        box.overlaps(c->box())) {
-      best = c;
-    }
-    return false;
-  });
-  return best;
+  return impl_->earliest_meeting(kinds_->get(e.kind_).box.moved(x, y), e, Impl::live);
 }
 
 Entity* World::meeting(const Entity& e, double x, double y, KindId kind) {
-  const Rect local = kinds_->get(e.kind_).box;
-  const Rect box{x + local.x, y + local.y, local.w, local.h};
-  Entity* best = nullptr;
-  impl_->grid.visit(box, [&](Entity* c) {
-    if (c != &e && Impl::live(c) && c->kind_ == kind &&
-        (best == nullptr || c->serial_ < best->serial_) && box.overlaps(c->box())) {
-      best = c;
-    }
-    return false;
+  return impl_->earliest_meeting(kinds_->get(e.kind_).box.moved(x, y), e, [kind](const Entity* c) {
+    return Impl::live(c) && c->kind_ == kind;
   });
-  return best;
+}
+
+Entity* World::meeting_even_frozen(const Entity& e, double x, double y) {
+  return impl_->earliest_meeting(kinds_->get(e.kind_).box.moved(x, y), e,
+                                 [](const Entity* c) { return c->alive_; });
 }
 
 double World::gap(const Entity& a, const Entity& b) {

@@ -48,8 +48,8 @@ struct SceneDef {
   std::string_view name;
   double width = 440;  // the scene's extent, which the view stays inside
   double height = 330;
-  View view;          // initial view: size and follow borders
-  double speed = 60;  // frames per second
+  View view;                  // initial view: size and follow borders
+  double speed = 60;          // frames per second
   Color background = kBlack;  // what shows where no entity draws
   // Creates the layout's entities, in order (their creation rules run).
   void (*build)(World&) = nullptr;
@@ -126,6 +126,9 @@ class World {
   // of any kind or of the given kind.
   [[nodiscard]] Entity* meeting(const Entity& e, double x, double y);
   [[nodiscard]] Entity* meeting(const Entity& e, double x, double y, KindId kind);
+  // The same test over frozen entities as well as active ones (destroyed ones
+  // never): for a rule that must not take ground it cannot see for empty.
+  [[nodiscard]] Entity* meeting_even_frozen(const Entity& e, double x, double y);
   // Distance between the two boxes; 0 when they touch or overlap.
   [[nodiscard]] static double gap(const Entity& a, const Entity& b);
   // Moves e along `direction` one pixel at a time until the next pixel would
@@ -148,6 +151,9 @@ class World {
   // ---- View and overlay
   [[nodiscard]] View& view() { return view_; }
   [[nodiscard]] const View& view() const { return view_; }
+  // The view as the follow rule would leave it if it ran now: a rule that
+  // moves the followed entity far can tell what the next drawn view shows.
+  [[nodiscard]] View followed_view() const;
   void set_overlay_size(double w, double h) {
     overlay_ = {w, h};
     services_.banner.set_overlay(overlay_);

@@ -224,7 +224,12 @@ void draw_toolbar_block(const Pen& pen, const core::GameState& s) {
     pen.sprite(icon.sprite, icon.at.x, icon.at.y);
     pen.text(icon.at.x, icon.at.y, Font::small, kBlack, whole_number(quantity));
   }
-  if (!any) pen.text(kNoSpecialsAt.x, kNoSpecialsAt.y, Font::small, kBlack, "No Specials");
+  if (!any) {
+    // The text stands in the gap of the top bar: a plate keeps it readable
+    // over the dark ground.
+    pen.sprite("no_specials", kNoSpecialsAt.x - 6, kNoSpecialsAt.y - 4);
+    pen.text(kNoSpecialsAt.x, kNoSpecialsAt.y, Font::small, kBlack, "No Specials");
+  }
   pen.p.set_font(pen.hud_font);
 }
 

@@ -31,4 +31,8 @@ void wake_below(engine::World& w, const engine::Entity& robot, double depth) {
   if (depth > 0) w.activate_region({box.x, box.bottom(), box.w, depth});
 }
 
+void wake_around_next_view(engine::World& w) {
+  w.activate_region(activation_window(w.followed_view()));
+}
+
 }  // namespace player

@@ -43,4 +43,10 @@ void activation_pass(engine::World& w, engine::Entity& robot);
 // robot would sink through the floor of its own shaft into frozen rock.
 void wake_below(engine::World& w, const engine::Entity& robot, double depth);
 
+// Wakes what lies in the activation window of the view the follow rule is
+// about to give the robot. A robot put back on the surface from deep down
+// would otherwise stand among frozen blocks, unseen and untappable, until the
+// next pass; the pass's own timer is left alone.
+void wake_around_next_view(engine::World& w);
+
 }  // namespace player

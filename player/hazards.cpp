@@ -60,6 +60,9 @@ void death_test(engine::World& w, engine::Entity&) {
   core::GameState& s = core::state(w);
   if (s.player_health > kTolerance) return;
   persistence::resetGame(w);
+  // The scene change discards the entities without their destroy rules; an
+  // open specials toolbar must still take its key regions with it.
+  w.destroy_all(core::Kind::shop_specials_toolbar);
   w.goto_scene(core::scenes()[core::kSceneMainMenu].name);
 }
 

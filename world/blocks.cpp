@@ -5,6 +5,7 @@
 #include "assets/catalog.h"
 #include "core/sound.h"
 #include "world/ore.h"
+#include "world/stone.h"
 
 namespace world {
 
@@ -230,7 +231,9 @@ void define_block_kinds(engine::KindRegistry& registry) {
         .create = creation_rule(row.kind),
         .timer = row.conversion_seconds > 0 ? deeper_dirt_timer : nullptr,
         .pointer_pressed = row.tap ? tap_block : nullptr,
-        .update = row.start_hp > 0 ? break_if_spent : nullptr,
+        .update = row.kind == Kind::stone ? update_stone
+                  : row.start_hp > 0      ? break_if_spent
+                                          : nullptr,
         .collisions = dirt_kind            ? std::span<const engine::Collision>(kDirtCollisions)
                       : row.laser_wear > 0 ? std::span<const engine::Collision>(kOreCollisions)
                                            : std::span<const engine::Collision>{},

@@ -649,7 +649,8 @@ class Parser {
   EntityField field(Cursor& c, const Vocabulary::KindEntry* kind) {
     const std::string f = c.ident();
     if (const auto i = common_field(f)) return EntityField{EntityField::Type::common, *i, f};
-    if (f == "timer") {
+    // `timer[N]` is a countdown; a bare `timer` is a kind's own field (the stone's).
+    if (f == "timer" && !c.done() && c.peek() == '[') {
       c.expect('[', "before the timer's number");
       const std::string digits = c.ident();
       c.expect(']', "after the timer's number");

@@ -15,7 +15,7 @@ Vocabulary fixture_vocabulary() {
   Vocabulary v;
   v.kinds = {{"player", {"hoverTime"}},
              {"dirt", {}},
-             {"stone", {"hasFallen"}},
+             {"stone", {"timer", "hasFallen"}},
              {"monster_ghost", {"monster_hp"}}};
   v.scenes = {"menu_main", "room_default"};
   v.sounds = {"boom", "sound_background_default"};
@@ -250,6 +250,16 @@ TEST(ParseName, ArgumentsAndFieldsAreKept) {
   EXPECT_EQ(timer.type, EntityField::Type::timer);
   EXPECT_EQ(timer.index, 11);
 
+  // A kind's own field named like the countdowns is reached without brackets.
+  const auto stone_timer = std::get<name::First>(name_of("first(stone).timer").ref).field;
+  ASSERT_TRUE(stone_timer);
+  EXPECT_EQ(stone_timer->type, EntityField::Type::own);
+  EXPECT_EQ(stone_timer->name, "timer");
+  const auto countdown = std::get<name::First>(name_of("first(stone).timer[2]").ref).field;
+  ASSERT_TRUE(countdown);
+  EXPECT_EQ(countdown->type, EntityField::Type::timer);
+  EXPECT_EQ(countdown->index, 2);
+
   const auto own = std::get<name::First>(name_of("first(stone).hasFallen").ref);
   EXPECT_EQ(own.kind.value, 2);
   ASSERT_TRUE(own.field);
@@ -304,6 +314,7 @@ TEST(ParseScript, FaultsAreReportedWithTheirLineBeforeAnythingRuns) {
       {"print first(dirt).hasFallen", 1, "unknown field 'hasFallen' of dirt"},
       {"print at(1,2).nothing", 1, "unknown field 'nothing'"},
       {"print robot.timer[12]", 1, "timers are numbered 0 to 11"},
+      {"print robot.timer", 1, "unknown field 'timer' of player"},
       {"print player_shop_robot[3][0]", 1, "player_shop_robot has rows 0 to 2"},
       {"print player_shop_special[4][3]", 1, "has columns 0 to 2"},
       {"print player_shop_robot[0]", 1, "expected '['"},

@@ -450,6 +450,21 @@ TEST_F(WorldTest, PlaceAndMeetingTestsUseTheCallersOwnBox) {
   EXPECT_EQ(w().meeting(m, 0, 0), nullptr);  // never itself
 }
 
+TEST_F(WorldTest, TheMeetingTestThatSeesFrozenEntitiesSkipsOnlyTheDestroyed) {
+  start();
+  Entity& m = make(K::mover, 0, 0);
+  Entity& far = make(K::block, 100, 800);
+  Entity& near = make(K::ghost, 100, 100);
+  w().deactivate_outside({0, 0, 1000, 700}, &m);
+  ASSERT_FALSE(far.active());
+  EXPECT_EQ(w().meeting(m, 100, 790), nullptr);
+  EXPECT_EQ(w().meeting_even_frozen(m, 100, 790), &far);
+  EXPECT_EQ(w().meeting_even_frozen(m, 100, 90), &near);
+  EXPECT_EQ(w().meeting_even_frozen(m, 0, 0), nullptr);  // never itself
+  w().destroy(far);
+  EXPECT_EQ(w().meeting_even_frozen(m, 100, 790), nullptr);
+}
+
 TEST_F(WorldTest, QueriesSeeEntitiesMovedAcrossCellsAndOutsideTheScene) {
   def(K::big).box = {0, 0, 400, 60};
   start();
@@ -890,6 +905,12 @@ TEST_F(WorldTest, TheViewFollowsByTheLeastMoveAndStaysInsideTheScene) {
     Entity& e = make(K::marker, c.target.x, c.target.y);
     w().view() = c.view;
     w().view().follow = e.handle();
+    // Asked for beforehand, the view the follow rule will give; asking moves nothing.
+    const View predicted = w().followed_view();
+    EXPECT_DOUBLE_EQ(w().view().left, c.view.left) << c.what;
+    EXPECT_DOUBLE_EQ(w().view().top, c.view.top) << c.what;
+    EXPECT_DOUBLE_EQ(predicted.left, c.want_left) << c.what;
+    EXPECT_DOUBLE_EQ(predicted.top, c.want_top) << c.what;
     frames(1);
     EXPECT_DOUBLE_EQ(w().view().left, c.want_left) << c.what;
     EXPECT_DOUBLE_EQ(w().view().top, c.want_top) << c.what;

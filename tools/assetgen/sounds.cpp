@@ -165,28 +165,38 @@ Sound goes_home() {
   return s;
 }
 
-// The charge going off: a crack, a falling sub thump and a long rumble whose
-// brightness closes down as it dies.
+// The charge going off: a crack, a falling sub thump, a roar whose brightness
+// closes down as it dies, and rubble pattering down in the tail. The thump is
+// driven into soft clipping so that its overtones carry it on small speakers,
+// and the roar never closes below a few hundred hertz for the same reason.
 Sound tnt() {
   Sound s = mono(1.2);
   Noise noise(53);
-  Biquad rumble = Biquad::lowpass(1800, 0.7f, kRate);
-  Biquad rumble2 = Biquad::lowpass(1800, 0.7f, kRate);
+  Noise rubble_noise(54);
+  Biquad rumble = Biquad::lowpass(2200, 0.7f, kRate);
+  Biquad rumble2 = Biquad::lowpass(2200, 0.7f, kRate);
+  Biquad rubble_tone = Biquad::bandpass(1400, 1.2f, kRate);
   float phase = 0;
+  float rubble = 0;  // the envelope of the last pebble
   for (std::size_t i = 0; i < s.samples.size(); ++i) {
     const float t = time_of(i);
     const float n = noise();
     if (i % 64 == 0) {
-      const float corner = 120 + 1900 * std::exp(-t * 6);
+      const float corner = 260 + 2200 * std::exp(-t * 5);
       rumble.retune(Biquad::lowpass(corner, 0.7f, kRate));
       rumble2.retune(Biquad::lowpass(corner, 0.7f, kRate));
     }
-    phase += kTwoPi * (38 + 70 * std::exp(-t * 10)) / kRate;
-    const float sub = std::sin(phase) * env_ad(t, 0.004f, 0.35f) * 1.1f;
+    phase += kTwoPi * (40 + 75 * std::exp(-t * 9)) / kRate;
+    const float sub = std::tanh(1.8f * std::sin(phase)) * env_ad(t, 0.004f, 0.32f) * 0.9f;
     const float body =
-        rumble2(rumble(n)) * (env_ad(t, 0.003f, 0.25f) * 1.6f + env_ad(t, 0.05f, 0.6f) * 0.7f);
-    const float crack = n * env_ad(t, 0.0005f, 0.01f) * 0.8f;
-    s.samples[i] = sub + body + crack;
+        rumble2(rumble(n)) * (env_ad(t, 0.003f, 0.22f) * 1.8f + env_ad(t, 0.04f, 0.55f) * 0.8f);
+    const float crack = n * env_ad(t, 0.0005f, 0.012f) * 0.8f;
+    // now and then a pebble lands, fewer and softer as the tail goes on
+    const float r = rubble_noise();
+    if (t > 0.12f && t < 1.0f && r > 1 - 0.0009f * std::exp(-(t - 0.12f) * 2.5f)) rubble = 1;
+    rubble *= 0.9965f;
+    const float pebbles = rubble_tone(rubble_noise()) * rubble * 0.5f * std::exp(-t * 1.5f);
+    s.samples[i] = sub + body + crack + pebbles;
   }
   finish(s, 0.5f, 250);
   return s;

@@ -71,7 +71,12 @@ Image make_laser(int, int w, int h) {
   return img;
 }
 
-Image make_tnt(int, int w, int h) {
+// Five frames of a fuse burning down. The charge steps one frame every 20
+// of its 90-frame fuse, so frame 4 shows in its last ten: the spark has
+// reached the sticks and flares.
+constexpr int kTntFrames = 5;
+
+Image make_tnt(int frame, int w, int h) {
   Image img(w, h);
   Image stick(w, h);
   // a bundle of three red sticks with a paper band, fuse on top
@@ -91,34 +96,73 @@ Image make_tnt(int, int w, int h) {
   img.draw(stick, 0, 0);
   // "TNT" on the band, in the art's own font
   draw_text_centred(img, "TNT", 13, 29, {.scale = 1, .color = rgb(0x1a1a1a)});
-  // fuse and spark
+
+  // The fuse runs from the sticks (13, 16) through (14, 10) to its tip (18, 4);
+  // what is left of it ends in the spark.
+  const std::array<Point, 3> path = {{{13, 16}, {14, 10}, {18, 4}}};
+  const float leg0 = std::hypot(path[1].x - path[0].x, path[1].y - path[0].y);
+  const float leg1 = std::hypot(path[2].x - path[1].x, path[2].y - path[1].y);
+  const float burnt = static_cast<float>(frame) / static_cast<float>(kTntFrames - 1);
+  const float left = (leg0 + leg1) * (1 - 0.92f * burnt);
+  Point tip;
+  if (left <= leg0) {
+    const float k = left / leg0;
+    tip = {path[0].x + (path[1].x - path[0].x) * k, path[0].y + (path[1].y - path[0].y) * k};
+  } else {
+    const float k = (left - leg0) / leg1;
+    tip = {path[1].x + (path[2].x - path[1].x) * k, path[1].y + (path[2].y - path[1].y) * k};
+  }
   fill(
       img,
-      [](float x, float y) {
-        return std::min(sd_capsule(x, y, 13, 16, 14, 10, 0.9f),
-                        sd_capsule(x, y, 14, 10, 17, 6, 0.9f));
+      [=](float x, float y) {
+        const float lower =
+            left <= leg0 ? sd_capsule(x, y, path[0].x, path[0].y, tip.x, tip.y, 0.9f)
+                         : sd_capsule(x, y, path[0].x, path[0].y, path[1].x, path[1].y, 0.9f);
+        if (left <= leg0) return lower;
+        return std::min(lower, sd_capsule(x, y, path[1].x, path[1].y, tip.x, tip.y, 0.9f));
       },
       rgb(0x5a4a3a));
+  // the spark grows hotter as it nears the sticks
+  const float r = 2.2f + 1.6f * burnt;
   Image spark(w, h);
   fill(
-      spark, [](float x, float y) { return sd_circle(x, y, 17.5f, 5, 2.4f); }, rgb(0xffb030));
+      spark, [=](float x, float y) { return sd_circle(x, y, tip.x, tip.y - 0.5f, r); },
+      mix(rgb(0xffb030), rgb(0xff6a20), burnt));
   fill(
-      spark, [](float x, float y) { return sd_circle(x, y, 17.5f, 5, 1.1f); }, rgb(0xffffe0));
-  img.draw(glow_of(spark, rgb(0xffc040), 2, 1.2f), 0, 0);
+      spark, [=](float x, float y) { return sd_circle(x, y, tip.x, tip.y - 0.5f, r * 0.45f); },
+      rgb(0xffffe0));
+  img.draw(glow_of(spark, rgb(0xffc040), 2 + static_cast<int>(2 * burnt), 1.2f + burnt), 0, 0);
   img.draw(spark, 0, 0);
+  // a few sparks thrown off the burning end
+  Rng rng(1500 + static_cast<std::uint64_t>(frame));
+  for (int i = 0; i < 3 + frame; ++i) {
+    const float a = rng.uniform(-2.6f, -0.5f);
+    const float d = r + rng.uniform(1.5f, 4.5f);
+    const Point p{tip.x + std::cos(a) * d, tip.y - 0.5f + std::sin(a) * d};
+    fill(
+        img, [=](float x, float y) { return sd_circle(x, y, p.x, p.y, 0.6f); },
+        rgb(0xffe080, 0.9f));
+  }
   return img;
 }
 
-// Eight frames of a blast. The game steps through them 13 frames at a time
-// over a life of six, so it shows them out of order: every frame is a full
-// fireball of its own (a different tear of flame, a little more smoke at the
-// rim in the later ones) rather than one step of a slow fade.
+// Twelve frames of a blast. The game steps 13 frames at a time, one lap and
+// one frame, so the six frames of an explosion's life show frames 1 to 6 in
+// order: a white flash, the fireball at its widest, then smoke taking over.
+// Frames 7 to 11 and 0 carry the smoke on to nothing and are never shown in play.
+constexpr int kExplosionFrames = 12;
+constexpr int kExplosionLife = 6;
+
 Image make_explosion(int frame, int w, int h) {
   Image img(w, h);
   const float cx = static_cast<float>(w) / 2, cy = static_cast<float>(h) / 2;
-  const float t = static_cast<float>(frame) / 7.f;
-  const float radius = 50 + 16 * t;
-  const auto seed = static_cast<std::uint32_t>(1300 + frame * 17);
+  // the stage of the blast: 0 the flash, 1 the last frame of its life, beyond 1 fading smoke
+  const int step = (frame + kExplosionFrames - 1) % kExplosionFrames;
+  const float t = static_cast<float>(step) / static_cast<float>(kExplosionLife - 1);
+  const float life = std::min(t, 1.f);
+  const float radius = 44 + 28 * std::sqrt(life) + 6 * std::max(0.f, t - 1);
+  const float fade = t <= 1 ? 1.f : std::clamp(1 - (t - 1) * 0.7f, 0.f, 1.f);
+  const auto seed = static_cast<std::uint32_t>(1300 + step * 17);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
@@ -128,34 +172,39 @@ Image make_explosion(int frame, int w, int h) {
       if (d > edge + 1) continue;
       const float k = std::clamp(d / edge, 0.f, 1.f);  // 0 centre, 1 rim
       const float cover = std::clamp(edge + 1 - d, 0.f, 1.f);
-      const Color fire = k < 0.3f   ? mix(rgb(0xfffbe8), rgb(0xffe060), k / 0.3f)
-                         : k < 0.7f ? mix(rgb(0xffc040), rgb(0xff7a18), (k - 0.3f) / 0.4f)
-                                    : mix(rgb(0xff7a18), rgb(0xb82a0c), (k - 0.7f) / 0.3f);
+      // the flash burns white far out; later the fire keeps to the centre
+      const float heat = std::clamp(k + 0.55f * life - 0.25f, 0.f, 1.f);
+      const Color fire = heat < 0.3f   ? mix(rgb(0xfffbe8), rgb(0xffe060), heat / 0.3f)
+                         : heat < 0.7f ? mix(rgb(0xffc040), rgb(0xff7a18), (heat - 0.3f) / 0.4f)
+                                       : mix(rgb(0xff7a18), rgb(0xb82a0c), (heat - 0.7f) / 0.3f);
       const Color smoke = mix(rgb(0x6a5a50), rgb(0x2e2622), k).with_alpha(0.9f);
-      // smoke curls in at the rim, more of it in the later frames
+      // smoke curls in from the rim and fills the ball as the fire dies
       const float smoke_share =
-          std::clamp((k - 0.62f + 0.2f * t) * 3.f + (0.5f - n) * 1.2f, 0.f, 0.85f);
-      Color c = mix(fire, smoke, smoke_share);
-      c.a *= std::clamp(1.1f - k * k * 0.3f, 0.f, 1.f);
+          std::clamp((k - 0.85f + 0.75f * life) * 2.5f + (0.5f - n) * 1.2f, 0.f, 1.f);
+      Color c = mix(fire, smoke, t > 1 ? 1.f : smoke_share);
+      c.a *= std::clamp(1.1f - k * k * 0.3f, 0.f, 1.f) * fade;
       img.blend(x, y, c, cover);
     }
   }
-  // a hot core
-  Image core(w, h);
-  fill(
-      core, [=](float x, float y) { return sd_circle(x, y, cx, cy, 14 - 4 * t); },
-      rgb(0xffffff, 0.85f));
-  img.draw(glow_of(core, rgb(0xfff4c0), 6, 0.9f), 0, 0);
-  // embers flying out
-  Rng rng(1400 + static_cast<std::uint64_t>(frame));
-  for (int i = 0; i < 26; ++i) {
+  if (t < 1) {
+    // a hot core, shrinking as the fire dies
+    Image core(w, h);
+    fill(
+        core, [=](float x, float y) { return sd_circle(x, y, cx, cy, 18 * (1 - life) + 3); },
+        rgb(0xffffff, 0.9f));
+    img.draw(glow_of(core, rgb(0xfff4c0), 6, 0.9f), 0, 0);
+  }
+  // embers flying out, further and fewer as the blast goes on
+  Rng rng(1400 + static_cast<std::uint64_t>(step));
+  const int embers = t <= 1 ? 30 - static_cast<int>(16 * life) : 6;
+  for (int i = 0; i < embers; ++i) {
     const float a = rng.uniform(0, 2 * std::numbers::pi_v<float>);
-    const float r = radius * rng.uniform(0.75f, 1.3f);
-    const float size = rng.uniform(0.8f, 2.0f);
+    const float r = radius * rng.uniform(0.8f, 1.25f + 0.2f * life);
+    const float size = rng.uniform(0.8f, 2.0f) * (1.2f - 0.4f * life);
     const Point p{cx + std::cos(a) * r, cy + std::sin(a) * r};
     fill(
         img, [=](float x, float y) { return sd_circle(x, y, p.x, p.y, size); },
-        mix(rgb(0xfff0a0), rgb(0xff6020), rng.uniform(0, 1)));
+        mix(rgb(0xfff0a0), rgb(0xff6020), rng.uniform(0, 1)).with_alpha(fade));
   }
   return img;
 }

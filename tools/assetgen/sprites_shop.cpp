@@ -1,7 +1,10 @@
 // The shop's panel, its category buttons, the three item screens and the
 // specials toolbar with its five icons. The game writes white text over the
 // item screens (name, level, price), so the plates under those lines are dark.
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "tools/assetgen/art.h"
@@ -135,42 +138,13 @@ void arrow_button(Image& img, float x0, float y0, float x1, float y1, bool left)
   img.draw(tri, 0, 0);
 }
 
-// A supply crate, for the specials screen.
-void crate_icon(Image& img, float cx, float cy, float s) {
-  Image c(img.width(), img.height());
-  const float r = 60 * s;
-  fill(
-      c,
-      [=](float x, float y) { return sd_round_rect(x, y, cx - r, cy - r, cx + r, cy + r, 6 * s); },
-      [=](float x, float y, float) {
-        const int board = static_cast<int>((y - cy + r) / (20 * s));
-        const Color base = rgb(0xb8844a).scaled(0.9f + 0.2f * hash01(board, 1, 91));
-        return base.scaled(0.9f + 0.15f * value_noise(x, y * 5, 9, 92));
-      });
-  fill(
-      c,
-      [=](float x, float y) {
-        const float frame = -sd_round_rect(x, y, cx - r + 10 * s, cy - r + 10 * s, cx + r - 10 * s,
-                                           cy + r - 10 * s, 2 * s);
-        const float braces = std::min(sd_capsule(x, y, cx - r + 12 * s, cy - r + 12 * s,
-                                                 cx + r - 12 * s, cy + r - 12 * s, 6 * s),
-                                      sd_capsule(x, y, cx + r - 12 * s, cy - r + 12 * s,
-                                                 cx - r + 12 * s, cy + r - 12 * s, 6 * s));
-        return std::min(std::max(sd_round_rect(x, y, cx - r, cy - r, cx + r, cy + r, 6 * s), frame),
-                        braces);
-      },
-      rgb(0x6e4426));
-  outline(c, kInk);
-  img.draw(glow_of(c, rgb(0xffd080), 8, 0.35f), 0, 0);
-  img.draw(c, 0, 0);
-  draw_text_centred(img, "?", cx, cy - 14,
-                    {.scale = 4, .color = kGold, .shadow = rgb(0x000000, 0.8f)});
-}
-
 // The item screens share one layout, in sprite pixels: title strip on top,
 // a plate for the item's name at y 140, the picture, a plate for its level at
 // y 360, arrow buttons at the sides and the purchase button along the bottom.
-Image item_screen(std::string_view title, int which, int w, int h) {
+// Draws the screen's picture of the item centred on (cx, cy).
+using Picture = std::function<void(Image& img, float cx, float cy)>;
+
+Image item_screen(std::string_view title, const Picture& picture, int w, int h) {
   Image img(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   panel(img, 0, 0, fw, fh, 18, kPanelLight, kPanelDeep, rgb(0x0a0e16));
@@ -185,19 +159,7 @@ Image item_screen(std::string_view title, int which, int w, int h) {
   // name and level plates
   for (const float y : {126.f, 348.f})
     panel(img, 100, y, 412, y + 44, 10, rgb(0x0e1420), rgb(0x0a0e16), kPanelEdge.scaled(0.7f));
-  // picture
-  const float cx = fw / 2, cy = 258;
-  switch (which) {
-    case 0:
-      draw_robot(img, cx - 80, cy - 84, 3.2f, false, 0);
-      break;
-    case 1:
-      draw_pickaxe(img, cx, cy, 1.5f);
-      break;
-    default:
-      crate_icon(img, cx, cy, 1.05f);
-      break;
-  }
+  picture(img, fw / 2, 258);
   arrow_button(img, 6, 196, 78, 398, true);
   arrow_button(img, 430, 196, 502, 398, false);
   // the purchase button, dark green so that the white texts read
@@ -211,190 +173,386 @@ Image item_screen(std::string_view title, int which, int w, int h) {
   return img;
 }
 
-Image make_in_robot(int, int w, int h) { return item_screen("ROBOT", 0, w, h); }
-Image make_in_mining(int, int w, int h) { return item_screen("MINING", 1, w, h); }
-Image make_in_special(int, int w, int h) { return item_screen("SPECIALS", 2, w, h); }
+void robot_picture(Image& img, float cx, float cy) {
+  draw_robot(img, cx - 80, cy - 84, 3.2f, false, 0);
+}
+void pickaxe_picture(Image& img, float cx, float cy) { draw_pickaxe(img, cx, cy, 1.5f); }
+
+Image make_in_robot(int, int w, int h) { return item_screen("ROBOT", robot_picture, w, h); }
+Image make_in_mining(int, int w, int h) { return item_screen("MINING", pickaxe_picture, w, h); }
+
+// The toolbar stays open over the game, so it only frames what the HUD draws
+// at the view's edges: rails with a pointer at each icon beside them, a
+// bracket over the TNT icon, the keypad key of each special and a caption.
+// Sprite (0, 0) is the view's (50, 50); the right-hand icons start at x 347.
+void keycap(Image& img, float x0, float cy, std::string_view digit) {
+  fill(
+      img,
+      [=](float x, float y) { return sd_round_rect(x, y, x0 + 1, cy - 6, x0 + 14, cy + 8, 3); },
+      rgb(0x000000, 0.45f));
+  panel(img, x0, cy - 7, x0 + 13, cy + 6, 3, rgb(0xfff8e4), rgb(0xd8ccaa), rgb(0x2a2218));
+  draw_text_centred(img, digit, x0 + 6.5f, cy - 3.5f, {.scale = 1, .color = kInk});
+}
+
+void rail(Image& img, float x0, float x1, float tip, std::array<float, 2> at) {
+  Image r(img.width(), img.height());
+  fill(
+      r, [=](float x, float y) { return sd_round_rect(x, y, x0, 22, x1, 128, 2.5f); },
+      rgb(0x0a0e16, 0.7f));
+  for (const float cy : at) {
+    fill(
+        r,
+        [=](float x, float y) {
+          const float base = tip < x0 ? x0 + 1 : x1 - 1;
+          return sd_polygon(x, y, {{tip, cy}, {base, cy - 7}, {base, cy + 7}});
+        },
+        kAccent);
+  }
+  fill(
+      r, [=](float x, float y) { return sd_round_rect(x, y, x0 + 2, 24, x1 - 2, 126, 1); },
+      kAccent.with_alpha(0.55f));
+  img.draw(r, 0, 0);
+}
 
 Image make_toolbar(int, int w, int h) {
   Image img(w, h);
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const float fw = static_cast<float>(w);
+  // left: first aid kit (keypad 2) over the energy bar (keypad 1)
+  rail(img, 2, 8, 0, {50, 100});
+  keycap(img, 12, 50, "2");
+  keycap(img, 12, 100, "1");
+  // right: call for help (3) over teleport home (4)
+  rail(img, fw - 8, fw - 2, fw, {50, 100});
+  keycap(img, fw - 26, 50, "3");
+  keycap(img, fw - 26, 100, "4");
+  // bottom: a bracket over the TNT icon (x 179 to 219 from y 174), keypad 5
+  Image bracket(w, h);
   fill(
-      img, [=](float x, float y) { return sd_round_rect(x, y, 0, 0, fw, fh, 14); },
-      rgb(0x0a0e16, 0.75f));
-  fill(
-      img, [=](float x, float y) { return sd_round_rect(x, y, 3, 3, fw - 3, fh - 3, 11); },
-      rgb(0x1f2a3d, 0.45f));
-  // corner brackets in the accent colour
-  for (const auto& [x, y, dx, dy] : std::array<std::array<float, 4>, 4>{
-           {{8, 8, 1, 1}, {fw - 8, 8, -1, 1}, {8, fh - 8, 1, -1}, {fw - 8, fh - 8, -1, -1}}})
-    fill(
-        img,
-        [=](float px, float py) {
-          return std::min(sd_capsule(px, py, x, y, x + 18 * dx, y, 1.5f),
-                          sd_capsule(px, py, x, y, x, y + 18 * dy, 1.5f));
-        },
-        kAccent.with_alpha(0.9f));
-  return img;
-}
-
-// Icon tiles: a light face so that the black count written over the top-left
-// corner reads, with the picture towards the lower right.
-Image icon_tile(int w, int h) {
-  Image img(w, h);
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  panel(img, 0, 0, fw, fh, 7, kParchment, kParchmentDark, rgb(0x3a3020));
-  return img;
-}
-
-Image make_energy_bar(int, int w, int h) {
-  Image img = icon_tile(w, h);
-  Image bar(w, h);
-  fill(
-      bar, [](float x, float y) { return sd_round_rect(x, y, 9, 14, 35, 31, 3); },
-      [](float, float y, float) { return mix(rgb(0x8a4a2a), rgb(0x4a2412), (y - 14) / 17); });
-  fill(
-      bar, [](float x, float y) { return sd_round_rect(x, y, 14, 14, 30, 31, 0.5f); },
-      [](float, float y, float) { return mix(rgb(0xffd84a), rgb(0xe89a1a), (y - 14) / 17); });
-  fill(
-      bar,
+      bracket,
       [](float x, float y) {
-        return sd_polygon(x, y,
-                          {{24, 15.5f},
-                           {18, 23.5f},
-                           {22, 23.5f},
-                           {19.5f, 29.5f},
-                           {26.5f, 21},
-                           {22.5f, 21},
-                           {25.5f, 15.5f}});
+        const float bar = sd_round_rect(x, y, 177, 164, 221, 169, 2);
+        const float ends = std::min(sd_round_rect(x, y, 177, 164, 182, 172, 2),
+                                    sd_round_rect(x, y, 216, 164, 221, 172, 2));
+        const float point = sd_polygon(x, y, {{192, 168}, {206, 168}, {199, 174}});
+        return std::min(std::min(bar, ends), point);
+      },
+      kAccent);
+  outline(bracket, rgb(0x0a0e16, 0.7f));
+  img.draw(bracket, 0, 0);
+  keycap(img, 160, 192, "5");
+  // caption
+  const float cx = fw / 2;
+  fill(
+      img, [=](float x, float y) { return sd_round_rect(x, y, cx - 52, 1, cx + 54, 19, 5); },
+      rgb(0x000000, 0.4f));
+  panel(img, cx - 53, 0, cx + 53, 17, 5, kAccent, kAccentDark, rgb(0x4a2a08));
+  draw_text_centred(img, "SPECIALS", cx, 4,
+                    {.scale = 1.5f, .color = kWhite, .shadow = rgb(0x4a2a08, 0.9f)});
+  return img;
+}
+
+// ---- The five specials: one picture each, drawn small on the toolbar's
+// icons and large on the specials screen.
+
+// Where a picture goes: its 32 × 32 units, unit (u, v) at pixel
+// (ox + u k, oy + v k).
+struct Place {
+  float ox, oy, k;
+};
+
+template <class Sdf>
+auto placed(Place p, Sdf sdf) {
+  return [=](float x, float y) { return sdf((x - p.ox) / p.k, (y - p.oy) / p.k) * p.k; };
+}
+
+// A shape of a picture in its units, in one colour or painted by unit (u, v).
+template <class Sdf>
+void shape(Image& layer, Place p, Sdf sdf, Color c) {
+  fill(layer, placed(p, sdf), c);
+}
+template <class Sdf, class Paint>
+void shape(Image& layer, Place p, Sdf sdf, Paint paint) {
+  fill(layer, placed(p, sdf),
+       [=](float x, float y, float d) { return paint((x - p.ox) / p.k, (y - p.oy) / p.k, d); });
+}
+
+// One part of a picture, inked round its edge (thicker when drawn large),
+// laid onto the picture.
+void ink_onto(Image& art, Image& part, Place p) {
+  const int passes = std::max(1, static_cast<int>(std::lround(p.k / 2.5f)));
+  for (int i = 0; i < passes; ++i) outline(part, kInk);
+  art.draw(part, 0, 0);
+}
+
+// The finished picture onto the image; large, it glows softly like a lit item
+// on a shop shelf.
+void finish(Image& img, const Image& art, Place p, Color glow) {
+  if (p.k > 2) img.draw(glow_of(art, glow, static_cast<int>(p.k * 1.8f), 0.45f), 0, 0);
+  img.draw(art, 0, 0);
+}
+
+// A wrapped bar lying on a slant, silver crimps at its ends and a lightning
+// bolt on the wrapper.
+void energy_bar_picture(Image& img, Place p) {
+  Image art(img.width(), img.height());
+  Image bar(img.width(), img.height());
+  constexpr float kAngle = 35 * std::numbers::pi_v<float> / 180;
+  const float ca = std::cos(kAngle), sa = std::sin(kAngle);
+  // Along the bar (towards the upper right) and across it.
+  const auto local = [=](float u, float v) {
+    const float du = u - 16, dv = v - 18;
+    return Point{du * ca - dv * sa, du * sa + dv * ca};
+  };
+  shape(
+      bar, p,
+      [=](float u, float v) {
+        const Point q = local(u, v);
+        return sd_round_rect(q.x, q.y, -14.5f, -5, 14.5f, 5, 1.2f);
+      },
+      [=](float u, float v, float) {
+        const Point q = local(u, v);
+        const float t = (q.y + 5) / 10;
+        if (std::abs(q.x) > 10.5f) {
+          const bool ridge = static_cast<int>(std::floor(q.x * 1.6f)) % 2 == 0;
+          return mix(kMetalHigh, kMetal, t).scaled(ridge ? 1.1f : 0.85f);
+        }
+        return t < 0.3f ? mix(rgb(0xffe070), rgb(0xf0a030), t / 0.3f)
+                        : mix(rgb(0xf0a030), rgb(0xb0581a), (t - 0.3f) / 0.7f);
+      });
+  ink_onto(art, bar, p);
+  Image bolt(img.width(), img.height());
+  shape(
+      bolt, p,
+      [=](float u, float v) {
+        const Point q = local(u, v);
+        return sd_polygon(
+            q.x, q.y,
+            {{1.5f, -4.2f}, {-3.5f, 0.8f}, {-0.2f, 0.8f}, {-2, 4.2f}, {3.5f, -1}, {0.3f, -1}});
       },
       rgb(0xffffff));
-  outline(bar, kInk);
-  img.draw(bar, 0, 0);
-  return img;
+  art.draw(bolt, 0, 0);
+  finish(img, art, p, rgb(0xffd060));
 }
 
-Image make_first_aid(int, int w, int h) {
-  Image img = icon_tile(w, h);
-  Image kit(w, h);
-  fill(
-      kit, [](float x, float y) { return sd_round_rect(x, y, 17, 9, 27, 14, 2); }, kMetalDark);
-  fill(
-      kit, [](float x, float y) { return sd_round_rect(x, y, 8, 12, 36, 34, 3); },
-      [](float, float y, float) { return mix(rgb(0xffffff), rgb(0xd8dde4), (y - 12) / 22); });
-  fill(
-      kit,
-      [](float x, float y) {
-        return std::min(sd_round_rect(x, y, 19, 15, 25, 31, 0.8f),
-                        sd_round_rect(x, y, 14, 20, 30, 26, 0.8f));
+// A white case with a carrying handle and a red cross.
+void first_aid_picture(Image& img, Place p) {
+  Image art(img.width(), img.height());
+  Image handle(img.width(), img.height());
+  shape(
+      handle, p,
+      [](float u, float v) {
+        return std::max(std::abs(sd_round_rect(u, v, 11.5f, 6.5f, 20.5f, 14, 2.5f)) - 1.1f,
+                        v - 11.5f);
       },
-      rgb(0xe02a2a));
-  outline(kit, kInk);
-  img.draw(kit, 0, 0);
-  return img;
+      kMetalDark);
+  ink_onto(art, handle, p);
+  Image kit(img.width(), img.height());
+  shape(
+      kit, p, [](float u, float v) { return sd_round_rect(u, v, 3.5f, 11, 28.5f, 29.5f, 3); },
+      [](float, float v, float) {
+        return v > 25.5f ? rgb(0xc8ced8) : mix(rgb(0xffffff), rgb(0xdfe4ea), (v - 11) / 14.5f);
+      });
+  shape(
+      kit, p,
+      [](float u, float v) {
+        return std::min(sd_round_rect(u, v, 13.5f, 13.5f, 18.5f, 24.5f, 0.6f),
+                        sd_round_rect(u, v, 10.5f, 16.5f, 21.5f, 21.5f, 0.6f));
+      },
+      [](float, float v, float) { return mix(rgb(0xff4a40), rgb(0xc81e1e), (v - 13.5f) / 11); });
+  ink_onto(art, kit, p);
+  finish(img, art, p, rgb(0xffb0a0));
 }
 
-Image make_call_help(int, int w, int h) {
-  Image img = icon_tile(w, h);
-  Image radio(w, h);
-  fill(
-      radio, [](float x, float y) { return sd_capsule(x, y, 14, 16, 14, 6, 1.1f); }, kMetalDark);
-  fill(
-      radio, [](float x, float y) { return sd_round_rect(x, y, 10, 15, 26, 36, 3); },
-      [](float, float y, float) { return mix(rgb(0x4a5566), rgb(0x22272f), (y - 15) / 21); });
-  fill(
-      radio, [](float x, float y) { return sd_round_rect(x, y, 13, 18, 23, 24, 1); },
-      rgb(0x8ae8a0));
-  for (int i = 0; i < 3; ++i)
-    fill(
-        radio,
-        [=](float x, float y) {
-          return sd_round_rect(x, y, 13, 27 + i * 3.f, 23, 28 + i * 3.f, 0.3f);
-        },
-        rgb(0x111418));
-  outline(radio, kInk);
-  img.draw(radio, 0, 0);
-  // signal arcs
+// A hand radio with its antenna up, sending.
+void call_help_picture(Image& img, Place p) {
+  Image art(img.width(), img.height());
+  Image radio(img.width(), img.height());
+  shape(
+      radio, p, [](float u, float v) { return sd_capsule(u, v, 16, 11, 16, 2.5f, 1.1f); },
+      kMetalDark);
+  shape(
+      radio, p, [](float u, float v) { return sd_round_rect(u, v, 6.5f, 10, 19.5f, 31, 2.5f); },
+      [](float u, float, float) { return mix(rgb(0x5a6678), rgb(0x262c36), (u - 6.5f) / 13); });
+  shape(
+      radio, p, [](float u, float v) { return sd_round_rect(u, v, 9, 13, 17, 19, 1); },
+      [](float, float v, float) { return mix(rgb(0xb8ffc8), rgb(0x5ad07a), (v - 13) / 6); });
   for (int i = 0; i < 3; ++i) {
-    const float r = 5 + static_cast<float>(i) * 4;
-    fill(
-        img,
-        [=](float x, float y) {
-          const float ring = std::abs(std::hypot(x - 26, y - 12) - r) - 0.9f;
-          const float wedge = std::max(26 - x, std::abs(y - 12) - (x - 26) * 0.9f);
+    const float y = 22.5f + static_cast<float>(i) * 2.4f;
+    shape(
+        radio, p, [=](float u, float v) { return sd_round_rect(u, v, 9, y, 17, y + 1, 0.4f); },
+        rgb(0x12161c));
+  }
+  ink_onto(art, radio, p);
+  Image waves(img.width(), img.height());
+  for (int i = 0; i < 3; ++i) {
+    const float r = 3.5f + static_cast<float>(i) * 3.6f;
+    shape(
+        waves, p,
+        [=](float u, float v) {
+          const float ring = std::abs(std::hypot(u - 18, v - 6) - r) - 0.9f;
+          const float wedge = std::max(18 - u, std::abs(v - 6) - (u - 18) * 0.8f);
           return std::max(ring, wedge);
         },
-        rgb(0xd83a2a));
+        rgb(0xe8402e));
   }
-  return img;
+  art.draw(waves, 0, 0);
+  finish(img, art, p, rgb(0xff9080));
 }
 
-Image make_teleport(int, int w, int h) {
-  Image img = icon_tile(w, h);
-  // three arms of a swirl wound round the house
-  constexpr float kCx = 22, kCy = 24;
-  Image swirl(w, h);
-  for (int arm = 0; arm < 3; ++arm) {
-    constexpr int kSteps = 14;
-    for (int i = 0; i < kSteps; ++i) {
-      const auto at = [&](int k) {
-        const float th = 3.2f * static_cast<float>(k) / kSteps;
-        const float a = static_cast<float>(arm) * 2 * std::numbers::pi_v<float> / 3 + th;
-        const float r = 8.5f + 2.6f * th;
-        return Point{kCx + std::cos(a) * r, kCy + std::sin(a) * r * 0.9f};
-      };
-      const Point p = at(i), q = at(i + 1);
-      const float t = static_cast<float>(i) / kSteps;
-      fill(
-          swirl, [=](float x, float y) { return sd_capsule(x, y, p.x, p.y, q.x, q.y, 1.6f - t); },
-          mix(rgb(0x30c8ff), rgb(0x9a50ff), t));
-    }
-  }
-  img.draw(glow_of(swirl, rgb(0x80d8ff), 2, 0.8f), 0, 0);
-  img.draw(swirl, 0, 0);
-  Image house(w, h);
-  fill(
-      house, [](float x, float y) { return sd_round_rect(x, y, 14, 21, 30, 33, 0.5f); },
-      [](float, float y, float) { return mix(rgb(0xf4e6c8), rgb(0xc8b088), (y - 21) / 12); });
-  fill(
-      house,
-      [](float x, float y) {
-        return sd_polygon(x, y, {{11, 22}, {22, 12}, {33, 22}});
-      },
-      rgb(0xc83a2e));
-  fill(
-      house, [](float x, float y) { return sd_round_rect(x, y, 19.5f, 26, 24.5f, 33, 0.5f); },
-      rgb(0x6e4426));
-  outline(house, kInk);
-  img.draw(house, 0, 0);
-  return img;
-}
-
-Image make_tnt_icon(int, int w, int h) {
-  Image img = icon_tile(w, h);
-  Image stick(w, h);
-  fill(
-      stick, [](float x, float y) { return sd_round_rect(x, y, 10, 16, 34, 30, 3); },
-      [](float, float y, float) {
-        const float t = (y - 16) / 14;
-        return t < 0.35f ? mix(rgb(0xff7a60), rgb(0xd8342a), t / 0.35f)
-                         : mix(rgb(0xd8342a), rgb(0x8a1410), (t - 0.35f) / 0.65f);
+// A little house standing in a glowing ring, lifted by its light.
+void teleport_picture(Image& img, Place p) {
+  Image art(img.width(), img.height());
+  Image light(img.width(), img.height());
+  shape(
+      light, p,
+      [](float u, float v) { return std::max(std::abs(u - 16) - 12.5f, std::abs(v - 16) - 11); },
+      [](float, float v, float) {
+        return rgb(0x80e0ff, std::clamp((v - 5) / 22, 0.f, 1.f) * 0.55f);
       });
-  fill(
-      stick, [](float x, float y) { return sd_round_rect(x, y, 18, 16, 26, 30, 0.3f); },
-      rgb(0xf4ead0));
-  fill(
-      stick,
-      [](float x, float y) {
-        return std::min(sd_capsule(x, y, 34, 23, 36, 17, 0.8f),
-                        sd_capsule(x, y, 36, 17, 35, 12, 0.8f));
+  art.draw(light, 0, 0);
+  Image ring(img.width(), img.height());
+  shape(
+      ring, p, [](float u, float v) { return sd_ellipse(u, v, 16, 27.5f, 14, 4); },
+      [](float u, float, float) { return mix(rgb(0x38c8ff), rgb(0x9a50ff), u / 32); });
+  shape(
+      ring, p, [](float u, float v) { return sd_ellipse(u, v, 16, 27.5f, 10.5f, 2.4f); },
+      rgb(0xe8fbff));
+  ink_onto(art, ring, p);
+  Image house(img.width(), img.height());
+  shape(
+      house, p, [](float u, float v) { return sd_round_rect(u, v, 10, 15, 22, 27, 0.4f); },
+      [](float, float v, float) { return mix(rgb(0xf8ecd0), rgb(0xc8b088), (v - 15) / 12); });
+  shape(
+      house, p,
+      [](float u, float v) {
+        return sd_polygon(u, v, {{7, 16.5f}, {16, 7}, {25, 16.5f}});
+      },
+      [](float, float v, float) { return mix(rgb(0xe85040), rgb(0xa82820), (v - 7) / 9.5f); });
+  shape(
+      house, p, [](float u, float v) { return sd_round_rect(u, v, 14.2f, 20, 17.8f, 27, 0.4f); },
+      rgb(0x6e4426));
+  ink_onto(art, house, p);
+  // sparkles of the jump
+  for (const auto& [x, y, r] :
+       std::array<std::array<float, 3>, 3>{{{27, 8, 2.6f}, {5, 11, 2}, {28, 18, 1.6f}}}) {
+    shape(
+        art, p,
+        [=](float u, float v) {
+          const float du = std::abs(u - x), dv = std::abs(v - y);
+          return std::min(std::max(du - r, dv - r * 0.22f), std::max(du - r * 0.22f, dv - r));
+        },
+        rgb(0xffffff));
+  }
+  finish(img, art, p, rgb(0x80d8ff));
+}
+
+// Three red sticks taped together, the fuse lit.
+void tnt_picture(Image& img, Place p) {
+  Image art(img.width(), img.height());
+  Image sticks(img.width(), img.height());
+  for (const float cx : {10.f, 16.f, 22.f}) {
+    shape(
+        sticks, p,
+        [=](float u, float v) { return sd_round_rect(u, v, cx - 3, 11, cx + 3, 30, 1.6f); },
+        [=](float u, float v, float) {
+          const float t = std::abs(u - cx + 0.8f) / 3.8f;
+          const Color c = v < 12.5f ? rgb(0xf4ead0) : mix(rgb(0xff6a50), rgb(0x9a1410), t);
+          return c;
+        });
+  }
+  shape(
+      sticks, p,
+      [](float u, float v) { return sd_round_rect(u, v, 6.5f, 18.5f, 25.5f, 22.5f, 0.5f); },
+      [](float, float v, float) { return mix(rgb(0x4a4a52), rgb(0x1e1e24), (v - 18.5f) / 4); });
+  ink_onto(art, sticks, p);
+  Image fuse(img.width(), img.height());
+  shape(
+      fuse, p,
+      [](float u, float v) {
+        return std::min(sd_capsule(u, v, 16, 11, 19, 6.5f, 0.8f),
+                        sd_capsule(u, v, 19, 6.5f, 24.5f, 4.5f, 0.8f));
       },
       rgb(0x5a4a3a));
-  outline(stick, kInk);
-  img.draw(stick, 0, 0);
+  ink_onto(art, fuse, p);
+  Image spark(img.width(), img.height());
+  shape(
+      spark, p,
+      [](float u, float v) {
+        const float a = std::atan2(v - 4, u - 26);
+        return std::hypot(u - 26, v - 4) - (2.2f + 1.3f * std::cos(5 * a));
+      },
+      rgb(0xffb030));
+  shape(
+      spark, p, [](float u, float v) { return sd_circle(u, v, 26, 4, 1.3f); }, rgb(0xffffe0));
+  art.draw(glow_of(spark, rgb(0xffd060), std::max(1, static_cast<int>(p.k)), 0.9f), 0, 0);
+  art.draw(spark, 0, 0);
+  finish(img, art, p, rgb(0xffa070));
+}
+
+using SpecialPicture = void (*)(Image&, Place);
+constexpr std::array<SpecialPicture, 5> kSpecialPictures = {
+    energy_bar_picture, first_aid_picture, call_help_picture, teleport_picture, tnt_picture};
+
+// The specials screen has one frame per special, by row.
+Image make_in_special(int frame, int w, int h) {
+  const SpecialPicture picture =
+      kSpecialPictures[static_cast<std::size_t>(std::clamp(frame, 0, 4))];
+  return item_screen(
+      "SPECIALS",
+      [picture](Image& screen, float cx, float cy) {
+        constexpr float k = 5.5f;  // 176 px, between the name and level plates
+        picture(screen, {cx - 16 * k, cy - 17 * k, k});
+      },
+      w, h);
+}
+
+// Icon tiles: a light face with the picture towards the lower right. The HUD
+// writes the count in black from the tile's top-left corner, so that corner
+// is square and holds a white tab for the digits (three of them fit).
+Image icon(int w, int h, SpecialPicture picture) {
+  Image img(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const auto tile = [=](float x, float y, float inset) {
+    return std::min(sd_round_rect(x, y, inset, inset, fw - inset, fh - inset, 7 - inset),
+                    sd_round_rect(x, y, inset, inset, 20, 20, 0));
+  };
   fill(
-      img, [](float x, float y) { return sd_circle(x, y, 35, 11, 2.4f); }, rgb(0xffb030));
+      img, [=](float x, float y) { return tile(x, y, 0); }, rgb(0x3a3020));
   fill(
-      img, [](float x, float y) { return sd_circle(x, y, 35, 11, 1.1f); }, rgb(0xffffe0));
+      img, [=](float x, float y) { return tile(x, y, 1.5f); },
+      [=](float, float y, float) { return mix(kParchment, kParchmentDark, y / fh); });
+  // the tab, inside the rim on the outer sides and edged on the inner ones
+  fill(
+      img,
+      [=](float x, float y) {
+        return std::max(sd_round_rect(x, y, -10, -10, 21, 13.5f, 4), tile(x, y, 1));
+      },
+      rgb(0x3a3020, 0.8f));
+  fill(
+      img,
+      [=](float x, float y) {
+        return std::max(sd_round_rect(x, y, -10, -10, 20, 12.5f, 3.5f), tile(x, y, 1));
+      },
+      rgb(0xfffcf2));
+  picture(img, {6, 7, 1});
+  return img;
+}
+
+Image make_energy_bar(int, int w, int h) { return icon(w, h, energy_bar_picture); }
+Image make_first_aid(int, int w, int h) { return icon(w, h, first_aid_picture); }
+Image make_call_help(int, int w, int h) { return icon(w, h, call_help_picture); }
+Image make_teleport(int, int w, int h) { return icon(w, h, teleport_picture); }
+Image make_tnt_icon(int, int w, int h) { return icon(w, h, tnt_picture); }
+// Behind the HUD's "No Specials", which stands in the gap of the top bar over
+// whatever the world shows there: a plate in the HUD's own colours.
+Image make_no_specials(int, int w, int h) {
+  Image img(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  fill(
+      img, [=](float x, float y) { return sd_round_rect(x, y, 1, 1.5f, fw, fh, 5); },
+      rgb(0x000000, 0.3f));
+  panel(img, 0, 0, fw - 1, fh - 1.5f, 5, rgb(0xe9e2cc, 0.92f), rgb(0xcfc4a6, 0.92f),
+        rgb(0x2a2218, 0.95f));
   return img;
 }
 
@@ -413,6 +571,7 @@ constexpr std::array kMakers = {
     SpriteMaker{"special_toolbar_3", make_call_help},
     SpriteMaker{"special_toolbar_4", make_teleport},
     SpriteMaker{"special_toolbar_5", make_tnt_icon},
+    SpriteMaker{"no_specials", make_no_specials},
 };
 
 }  // namespace

@@ -90,24 +90,24 @@ Image make_stone(int, int w, int h) {
       c = (lx + ly < 0) ? mix(c, kRockHigh, 0.5f) : mix(c, kRockDark.scaled(0.6f), 0.6f);
     return c.scaled(0.95f + 0.1f * hash01(static_cast<int>(x), static_cast<int>(y), 9091));
   });
-  // fissures
-  const std::array<std::array<Point, 4>, 2> cracks = {{
-      {{{15, 10}, {19, 17}, {17, 23}, {22, 29}}},
-      {{{37, 30}, {33, 35}, {35, 40}, {31, 45}}},
-  }};
-  for (const auto& crack : cracks) {
-    for (std::size_t i = 0; i + 1 < crack.size(); ++i) {
-      const Point a = crack[i], b = crack[i + 1];
-      fill(
-          img,
-          [=](float x, float y) {
-            return sd_capsule(x, y, a.x + 0.7f, a.y + 0.7f, b.x + 0.7f, b.y + 0.7f, 0.5f);
-          },
-          kRockHigh.with_alpha(0.4f));
-      fill(
-          img, [=](float x, float y) { return sd_capsule(x, y, a.x, a.y, b.x, b.y, 0.6f); },
-          kRockDark.scaled(0.5f).with_alpha(0.95f));
-    }
+  // Shallow pits and pale flecks, never lines: stones take no damage, so
+  // nothing on one may read like the crack overlays of the blocks that do.
+  const std::array<std::array<float, 3>, 4> pits = {
+      {{16, 22, 2.6f}, {33, 15, 1.8f}, {30, 36, 2.9f}, {13, 38, 1.6f}}};
+  for (const auto& [px, py, r] : pits) {
+    fill(
+        img, [=](float x, float y) { return sd_circle(x, y, px + 0.8f, py + 0.8f, r); },
+        kRockHigh.with_alpha(0.35f));
+    fill(
+        img, [=](float x, float y) { return sd_circle(x, y, px, py, r); },
+        kRockDark.scaled(0.7f).with_alpha(0.75f));
+  }
+  Rng rng(9094);
+  for (int i = 0; i < 9; ++i) {
+    const float fx = rng.uniform(9, fw - 9), fy = rng.uniform(9, fh - 9);
+    fill(
+        img, [=](float x, float y) { return sd_circle(x, y, fx, fy, 0.7f); },
+        kRockHigh.with_alpha(0.6f));
   }
   // a glint on the crown
   fill(
