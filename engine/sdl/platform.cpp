@@ -329,7 +329,11 @@ WebLoop loop;
 void web_pass(void* arg) {
   auto* loop = static_cast<WebLoop*>(arg);
   if (!loop->platform->step(*loop->world, *loop->input)) {
+    // A page cannot close itself: it tells the player instead.
     emscripten_cancel_main_loop();
+    EM_ASM({
+      if (Module['onGameEnded']) Module['onGameEnded']();
+    });
     return;
   }
   // For the page and its tests: when the first picture was shown (ms since the

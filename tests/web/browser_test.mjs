@@ -23,6 +23,7 @@ const SAVE = '/data/rockbore/52917.ini';
 // The main menu's Play button, and the cell under the robot where a new game
 // starts (the view's top-left corner is then at world x 730, y 0).
 const PLAY = { x: 116, y: 116 };
+const EXIT = { x: 116, y: 270 };
 const UNDER_ROBOT = { x: 975 - 730, y: 225 };
 
 let failures = 0;
@@ -89,6 +90,35 @@ async function pressEscape(page) {
   await sleep(200);
   await page.keyboard.up('Escape');
   await sleep(300);
+}
+
+// When IndexedDB last stored the save (ms), or 0 when it holds none.
+async function storedAt(page) {
+  return page.evaluate(
+    (path) =>
+      new Promise((resolve) => {
+        const req = indexedDB.open('/data');
+        req.onerror = () => resolve(0);
+        req.onsuccess = () => {
+          try {
+            const get = req.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
+            get.onsuccess = () => resolve(get.result ? Number(get.result.timestamp) : 0);
+            get.onerror = () => resolve(0);
+          } catch (e) {
+            resolve(0);
+          }
+        };
+      }),
+    SAVE,
+  );
+}
+
+async function waitForStoredAfter(page, since) {
+  for (let i = 0; i < 100; i++) {
+    if ((await storedAt(page)) > since) return true;
+    await sleep(100);
+  }
+  return false;
 }
 
 async function waitForStored(page) {
@@ -213,6 +243,18 @@ try {
   check((await readSave(page)) === saved, 'the save survives the reload');
   await tap(page, PLAY);
   await sleep(2500);
+  // A phone switching to another app hides the page: the game is saved and
+  // handed to IndexedDB then, without a pause.
+  const lastStored = await storedAt(page);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  check(await waitForStoredAfter(page, lastStored), 'hiding the page saves the game into IndexedDB');
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
   await pressEscape(page);
   check(await waitForStored(page), 'the resumed game saves again');
   const resumed = await readSave(page);
@@ -220,6 +262,18 @@ try {
     iniValue(resumed, 'Player1', 'player_cargo_dirt') === '1' &&
       iniValue(resumed, 'Blocks', '975,225') === dug,
     'the game resumed from the save (hold and dug cell kept)',
+  );
+  // Exit on the main menu ends the game; the page says so and stops drawing.
+  await page.reload({ waitUntil: 'load' });
+  check(await waitForFrames(page, 1, 30000), 'the page shows the main menu once more');
+  await tap(page, EXIT);
+  await sleep(300);
+  const ended = await framesShown(page);
+  await sleep(500);
+  const status = await page.evaluate(() => document.getElementById('status').textContent);
+  check(
+    (await framesShown(page)) === ended && /ended/.test(status),
+    `Exit ends the game and the page tells the player (${status})`,
   );
   const fatal = errors.filter((e) => !/favicon/.test(e));
   check(fatal.length === 0, `no errors on the page${fatal.length ? ': ' + fatal.join(' | ') : ''}`);
