@@ -2,17 +2,18 @@
 // to the console (no window, no audio device) or opens the window and plays.
 #include <SDL2/SDL.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/console/console.h"
+#include "app/options.h"
 #include "assets/catalog.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -32,82 +33,13 @@ constexpr const char* kHelp =
     "\n"
     "  --windowed        play in a window (the default)\n"
     "  --fullscreen      play on the whole screen (F11 or Alt+Enter switches)\n"
-    "  --scale N         the window is N times the 440 x 330 view (default 2)\n"
+    "  --scale N         the window is N times the 440 x 330 view, 1 to 16 (default 2)\n"
     "  --scene NAME      start in this scene (menu_main, menu_options, room_default)\n"
     "  --seed N          seed the random numbers (default: the clock)\n"
     "  --save-dir DIR    keep the save files in DIR\n"
     "  --script FILE     run a scenario script without a window and exit with its result\n"
     "  --version         print the version\n"
     "  --help            print this help\n";
-
-struct Args {
-  bool fullscreen = false;
-  int scale = 2;
-  std::string scene = "menu_main";
-  std::optional<std::uint64_t> seed;
-  std::filesystem::path save_dir;
-  std::optional<std::filesystem::path> script;
-  bool help = false;
-  bool version = false;
-};
-
-template <typename T>
-bool parse_number(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end;
-}
-
-bool known_scene(std::string_view name) {
-  for (const engine::SceneDef& s : core::scenes()) {
-    if (s.name == name) return true;
-  }
-  return false;
-}
-
-// The parsed arguments, or nothing (after one line on stderr) when they are wrong.
-std::optional<Args> parse(int argc, char** argv) {
-  Args a;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const auto value = [&]() -> std::optional<std::string_view> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string_view(argv[++i]);
-    };
-    if (arg == "--help" || arg == "-h") {
-      a.help = true;
-    } else if (arg == "--version") {
-      a.version = true;
-    } else if (arg == "--windowed") {
-      a.fullscreen = false;
-    } else if (arg == "--fullscreen") {
-      a.fullscreen = true;
-    } else if (arg == "--scale") {
-      const auto v = value();
-      if (!v || !parse_number(*v, a.scale) || a.scale < 1 || a.scale > 16) return std::nullopt;
-    } else if (arg == "--scene") {
-      const auto v = value();
-      if (!v || !known_scene(*v)) return std::nullopt;
-      a.scene = *v;
-    } else if (arg == "--seed") {
-      std::uint64_t seed = 0;
-      const auto v = value();
-      if (!v || !parse_number(*v, seed)) return std::nullopt;
-      a.seed = seed;
-    } else if (arg == "--save-dir") {
-      const auto v = value();
-      if (!v || v->empty()) return std::nullopt;
-      a.save_dir = *v;
-    } else if (arg == "--script") {
-      const auto v = value();
-      if (!v || v->empty()) return std::nullopt;
-      a.script = *v;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return a;
-}
 
 // The assets folder, looked for in this order: beside the program (a
 // folder carried around whole; the web page's files), the share folder of the
@@ -137,11 +69,13 @@ std::filesystem::path find_assets() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Args> args = parse(argc, argv);
-  if (!args) {
-    std::fprintf(stderr, "%s\n", kUsage);
+  const app::Parsed parsed = app::parse_options(
+      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "rockbore: %s\n%s\n", parsed.error.c_str(), kUsage);
     return 2;
   }
+  const app::Options* args = &parsed.options;
   if (args->help) {
     std::printf("%s\n%s", kUsage, kHelp);
     return 0;

@@ -93,7 +93,7 @@ inline constexpr std::array kSprites = {
 inline constexpr std::array kFonts = {
     FontInfo{"font_game_hud", "DejaVuSans-Bold.ttf", 11},
     FontInfo{"font_game_hud_small", "DejaVuSans-Bold.ttf", 10},
-    FontInfo{"font_game_turn_around", "DejaVuSans-Bold.ttf", 12},
+    FontInfo{"font_game_turn_around", "DejaVuSans-Bold.ttf", 10},
     FontInfo{"font_game_copyright", "DejaVuSans.ttf", 10},
     FontInfo{"font_banner", "DejaVuSans-Bold.ttf", 9},
 };

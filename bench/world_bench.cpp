@@ -4,49 +4,18 @@
 // fifty stones falling.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "assets/catalog.h"
+#include "bench/game.h"
 #include "core/kinds.h"
-#include "core/session.h"
 #include "economy/specials.h"
-#include "engine/headless/recording_audio.h"
 #include "player/robot.h"
 #include "world/ore.h"
 
 namespace {
 
+using bench::Game;
 using core::Kind;
-
-class Game {
- public:
-  Game() : audio_(assets::kSounds, 60) {
-    std::string templ = (std::filesystem::temp_directory_path() / "rockbore-bench-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) std::abort();
-    dir_ = templ;
-    session_ = std::make_unique<core::Session>(audio_,
-                                               core::Session::Options{.save_dir = dir_, .seed = 1});
-  }
-  ~Game() {
-    session_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-
-  engine::World& world() { return session_->world(); }
-  core::GameState& state() { return session_->state(); }
-
- private:
-  engine::RecordingAudio audio_;
-  std::filesystem::path dir_;
-  std::unique_ptr<core::Session> session_;
-};
 
 void BM_FreshWorld(benchmark::State& st) {
   Game game;
@@ -57,26 +26,11 @@ void BM_FreshWorld(benchmark::State& st) {
 }
 BENCHMARK(BM_FreshWorld)->Unit(benchmark::kMillisecond);
 
-// Puts the robot in a dug cell `rows` below the surface (none: it stays there).
-engine::Entity& robot_down(Game& game, std::int64_t rows) {
-  engine::World& w = game.world();
-  w.enter_scene("room_default");
-  engine::Entity* robot = w.first(Kind::player);
-  const double y = 150 + 50 * static_cast<double>(rows);
-  if (rows > 0) {
-    while (engine::Entity* e = w.at_point(robot->x() + 25, y + 25)) w.destroy(*e);
-    robot->set_position(robot->x(), y);
-    game.state().hoverMax = y;
-  }
-  return *robot;
-}
-
 // One frame with the robot standing in a dug cell `rows` below the surface.
 void BM_Frame(benchmark::State& st) {
   Game game;
-  robot_down(game, st.range(0));
+  game.play_at(static_cast<int>(st.range(0)));
   engine::World& w = game.world();
-  for (int i = 0; i < 100; ++i) w.frame();  // past the first activation pass and the settling
   for (auto _ : st) {
     w.frame();
     benchmark::DoNotOptimize(w.draw_list().world.size());
@@ -90,15 +44,10 @@ BENCHMARK(BM_Frame)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 // at once and the band left behind runs on until the next activation pass
 // (held off here), so both bands run their rules and are drawn.
 void BM_FrameAfterTeleportHome(benchmark::State& st) {
-  const double y = 150 + 50 * 100;
   Game game;
+  game.play_at(100);
   engine::World& w = game.world();
-  w.enter_scene("room_default");
   engine::Entity* robot = w.first(Kind::player);
-  while (engine::Entity* e = w.at_point(robot->x() + 25, y + 25)) w.destroy(*e);
-  robot->set_position(robot->x(), y);
-  game.state().hoverMax = y;
-  for (int i = 0; i < 100; ++i) w.frame();
   game.state().player_shop_special[3].level = 1;
   economy::useTeleportHome(w);
   w.frame();
@@ -111,6 +60,7 @@ void BM_FrameAfterTeleportHome(benchmark::State& st) {
   st.counters["drawn"] = static_cast<double>(w.draw_list().world.size());
 }
 BENCHMARK(BM_FrameAfterTeleportHome)->Unit(benchmark::kMicrosecond);
+
 // One frame 100 rows down with 50 stones falling at once, in the rows around
 // the robot's. Each stone drops through a dug cell; every 30 frames, with the
 // clock stopped, they are lifted back to where they started so that none lands.
@@ -118,7 +68,7 @@ void BM_FrameFallingStones(benchmark::State& st) {
   constexpr int kStones = 50;
   constexpr int kLiftEvery = 30;
   Game game;
-  engine::Entity& robot = robot_down(game, 100);
+  engine::Entity& robot = game.enter_at(100);
   engine::World& w = game.world();
   std::vector<engine::Handle> stones;
   std::vector<engine::Vec2> starts;

@@ -1,5 +1,7 @@
 #include "economy/home.h"
 
+#include <algorithm>
+
 #include "core/game_state.h"
 #include "core/kinds.h"
 #include "core/sound.h"
@@ -53,9 +55,14 @@ void home_update(engine::World& w, engine::Entity& home) {
 
 // Money must stay above 0 after the purchase: at exactly the price nothing is
 // bought, unlike the shop screens.
-void home_pressed(engine::World& w, engine::Entity&) {
+void home_pressed(engine::World& w, engine::Entity& home) {
   if (!robot_at_home(w)) return;
   auto& s = core::state(w);
+  // The house shown is the one tapped: the frame, which level 1 leaves as it was.
+  const auto shown = static_cast<std::size_t>(std::clamp(home.frame, 0.0, 4.0));
+  const engine::Rect tap = kHomeLevels[shown].tap;
+  const engine::Vec2 p = w.input().pointer_world();
+  if (!tap.contains(p.x - home.x(), p.y - home.y())) return;
   const auto price = next_home_price(s.player_home);
   if (!price || !(s.player_money - *price > engine::kTolerance)) return;
   s.player_money -= *price;
@@ -77,9 +84,9 @@ void home_draw(engine::World& w, engine::Entity& home) {
 }  // namespace
 
 void define_home_kind(engine::KindRegistry& r) {
-  // The box covers the building above the robot's row (y 150 to 200).
+  // The box covers the houses above the robot's row (y 150 to 200).
   r.define(Kind::home0, {.sprite = "home0",
-                         .box = {0, 0, 150, 80},
+                         .box = kHomeBox,
                          .create = home_create,
                          .pointer_pressed = home_pressed,
                          .update = home_update,

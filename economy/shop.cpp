@@ -107,7 +107,7 @@ void panel_timer(engine::World& w, engine::Entity& panel, int timer) {
 
 void panel_update(engine::World& w, engine::Entity& panel) {
   const engine::Input& in = w.input();
-  if (pointer_on_panel(in, panel)) return;
+  if (pointer_on_panel(in, panel) && !in.held_on_keyboard(engine::key::any)) return;
   if (close_condition(in)) destroyShop(w);
 }
 

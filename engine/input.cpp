@@ -79,7 +79,8 @@ void Input::begin_frame(const Rect& view, Vec2 overlay) {
     }
   }
   went_down_frame_ = went_down_ | region_tapped;
-  now_ = keyboard_ | went_down_frame_ | region_held;
+  keyboard_now_ = keyboard_ | went_down_;
+  now_ = keyboard_now_ | went_down_frame_ | region_held;
   went_down_.reset();
   taps_.clear();
 
@@ -95,6 +96,11 @@ void Input::begin_frame(const Rect& view, Vec2 overlay) {
 bool Input::held(int code) const {
   if (code == key::any) return now_.any();
   return in_range(code) && now_[static_cast<std::size_t>(code)];
+}
+
+bool Input::held_on_keyboard(int code) const {
+  if (code == key::any) return keyboard_now_.any();
+  return in_range(code) && keyboard_now_[static_cast<std::size_t>(code)];
 }
 
 bool Input::pressed(int code) const {

@@ -58,6 +58,9 @@ class Input {
   [[nodiscard]] bool held(int code) const;
   [[nodiscard]] bool pressed(int code) const;
   [[nodiscard]] bool released(int code) const;
+  // Held on the keyboard itself this frame (a quick tap between frames too),
+  // leaving out what the on-screen key regions send.
+  [[nodiscard]] bool held_on_keyboard(int code) const;
 
   [[nodiscard]] bool pointer_held() const { return pointer_now_; }
   [[nodiscard]] bool pointer_pressed() const { return pointer_now_ && !pointer_before_; }
@@ -82,10 +85,11 @@ class Input {
     Rect rect;
     int code;
   };
-  std::bitset<kCodes> keyboard_;   // physical keys down now
-  std::bitset<kCodes> now_;        // held this frame (keyboard or region)
-  std::bitset<kCodes> before_;     // held last frame
-  std::bitset<kCodes> went_down_;  // went down since the last frame (even if already up again)
+  std::bitset<kCodes> keyboard_;      // physical keys down now
+  std::bitset<kCodes> now_;           // held this frame (keyboard or region)
+  std::bitset<kCodes> keyboard_now_;  // held this frame on the keyboard
+  std::bitset<kCodes> before_;        // held last frame
+  std::bitset<kCodes> went_down_;     // went down since the last frame (even if already up again)
   std::bitset<kCodes> went_down_frame_;
   std::vector<Touch> touches_;
   std::vector<Vec2> taps_;  // where touches went down since the last frame (quick taps count too)

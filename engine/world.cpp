@@ -665,7 +665,7 @@ bool World::stops(const Entity& mover, const Entity& other) const {
          (kinds_->get(mover.kind_).solid || kinds_->get(other.kind_).solid);
 }
 
-void World::advance_to_contact(Entity& e, Vec2 tried) {
+void World::advance_to_contact(Entity& e, Vec2 tried, bool any_solid) {
   const double dx = tried.x - e.x_;
   const double dy = tried.y - e.y_;
   if (dx == 0 && dy == 0) return;
@@ -685,7 +685,8 @@ void World::advance_to_contact(Entity& e, Vec2 tried) {
   double at_x = tried.x;
   double at_y = tried.y;
   impl_->grid.visit(sweep, [&](Entity* c) {
-    if (c == &e || !Impl::live(c) || !stops(e, *c)) return false;
+    if (c == &e || !Impl::live(c)) return false;
+    if (any_solid ? !kinds_->get(c->kind_).solid : !stops(e, *c)) return false;
     const Rect o = c->box();
     if (o.empty()) return false;
     double ex, lx, ey, ly;
@@ -870,6 +871,18 @@ Entity* World::at_point(double x, double y, KindId kind) {
   return best;
 }
 
+Entity* World::at_point_if(double x, double y, bool (*counts)(KindId)) {
+  Entity* best = nullptr;
+  impl_->grid.visit_point(x, y, [&](Entity* e) {
+    if (Impl::live(e) && counts(e->kind_) && (best == nullptr || e->serial_ < best->serial_) &&
+        e->box().contains(x, y)) {
+      best = e;
+    }
+    return false;
+  });
+  return best;
+}
+
 bool World::place_free(const Entity& e, double x, double y) {
   const Rect local = kinds_->get(e.kind_).box;
   const Rect box{x + local.x, y + local.y, local.w, local.h};
@@ -915,6 +928,10 @@ void World::move_contact(Entity& e, double direction, double max, bool solid_onl
     if (blocked(nx, ny)) return;
     e.set_position(nx, ny);
   }
+}
+
+void World::move_to_touch(Entity& e, double dx, double dy) {
+  advance_to_contact(e, {e.x_ + dx, e.y_ + dy}, true);
 }
 
 void World::snap(Entity& e, bool x, bool y) {

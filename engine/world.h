@@ -120,6 +120,9 @@ class World {
   // The earliest-created active entity whose box contains the point.
   [[nodiscard]] Entity* at_point(double x, double y);
   [[nodiscard]] Entity* at_point(double x, double y, KindId kind);
+  // The earliest-created active entity whose box contains the point, among
+  // those whose kind `counts` takes.
+  [[nodiscard]] Entity* at_point_if(double x, double y, bool (*counts)(KindId));
   // Whether e's box placed at (x, y) overlaps no solid entity (e excluded).
   [[nodiscard]] bool place_free(const Entity& e, double x, double y);
   // The earliest-created entity (e excluded) that e's box at (x, y) overlaps,
@@ -135,6 +138,10 @@ class World {
   // overlap another entity (solid ones only, or any), or `max` pixels were
   // moved. An entity that already overlaps one does not move.
   void move_contact(Entity& e, double direction, double max = 1000, bool solid_only = true);
+  // Moves e by (dx, dy) at most, stopping exactly where its box first touches
+  // a solid entity (any solid, as the place test sees them), fractions of a
+  // pixel included. An entity that already overlaps a solid one does not move.
+  void move_to_touch(Entity& e, double dx, double dy);
   // Sets the coordinates named to the nearest multiple of 50.
   static void snap(Entity& e, bool x, bool y);
   // Sets e's velocity to `speed` towards the point.
@@ -193,8 +200,9 @@ class World {
   [[nodiscard]] bool collide();
   // Whether `other` stops `mover` in solid contact.
   [[nodiscard]] bool stops(const Entity& mover, const Entity& other) const;
-  // Moves e (put back before its step) on towards `tried` until it touches what stops it.
-  void advance_to_contact(Entity& e, Vec2 tried);
+  // Moves e (put back before its step) on towards `tried` until it touches what
+  // stops it: what stops it in solid contact, or with `any_solid` every solid entity.
+  void advance_to_contact(Entity& e, Vec2 tried, bool any_solid = false);
   void follow_view();
 
   std::span<const SceneDef> scenes_;

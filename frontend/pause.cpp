@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/kinds.h"
 #include "core/registry.h"
+#include "economy/shop.h"
 #include "frontend/menus.h"
 #include "frontend/volume.h"
 #include "persistence/save.h"
@@ -56,7 +57,11 @@ void pause_key_rule(World& w, Entity& robot) {
 // Clearing the scene runs thousands of block destroy rules, each starting the
 // break sound: left playing, they would sound as one loud crash on every
 // pause. The game's effects end with the scene; the music plays on.
+//
+// An open shop panel is closed first: held keypad keys or the pointer on the
+// panel can keep it open against Escape, and it must not outlive the scene.
 void pause_timer(World& w, Entity&) {
+  economy::destroyShop(w);
   persistence::saveGame(w);
   w.goto_scene("menu_options");
   destroyGameRoom(w);

@@ -1,5 +1,7 @@
 #include "frontend/volume.h"
 
+#include <algorithm>
+
 #include "core/game_state.h"
 #include "core/identity.h"
 #include "persistence/save.h"
@@ -15,8 +17,10 @@ double read_setting(engine::World& w, std::string_view key) {
   if (!persistence::save_exists(w)) return 1;
   const engine::IniFile file = w.storage().open(core::kSaveFile);
   const double value = file.read_real(kSection, key, 1);
-  // Written this way round so that a NaN fails the test and reads as 1 too.
-  return value >= 0 && value <= 1 ? value : 1;
+  // Written this way round so that a NaN fails the test and reads as 1 too. A
+  // rounding error past either end is the end itself, not out of range.
+  if (!(value >= -engine::kTolerance && value <= 1 + engine::kTolerance)) return 1;
+  return std::clamp(value, 0.0, 1.0);
 }
 
 void write_setting(engine::World& w, std::string_view key, double value) {

@@ -1,7 +1,9 @@
 #include "persistence/save.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,29 @@ engine::Entity* earliest_of(engine::World& w, Kind kind) {
     if (found == nullptr && e.kind() == engine::KindId(kind)) found = &e;
   });
   return found;
+}
+
+// The kinds that float over the world: their boxes are there for the pointer,
+// not cells, so the cell probe looks past them to what lies in the world.
+constexpr Kind kInterfaceKinds[] = {
+    Kind::shop_in,
+    Kind::shop_robot,
+    Kind::shop_mining,
+    Kind::shop_special,
+    Kind::shop_backout,
+    Kind::shop_in_robot,
+    Kind::shop_in_mining,
+    Kind::shop_in_special,
+    Kind::shop_specials_toolbar,
+    Kind::hud_master,
+    Kind::controls_master,
+    Kind::controls_background,
+    Kind::loading_background,
+};
+
+bool in_world(engine::KindId kind) {
+  return std::find(std::begin(kInterfaceKinds), std::end(kInterfaceKinds), core::kind_of(kind)) ==
+         std::end(kInterfaceKinds);
 }
 
 // The active entity other than `robot` whose box contains the point, earliest created first.
@@ -216,7 +241,7 @@ bool saveGame(engine::World& w) {
   w.destroy_all(Kind::loading_background);
   for (int y = kFirstRowY; y <= kLastRowY; y += kCell) {
     for (int x = kFirstColumnX; x <= kLastColumnX; x += kCell) {
-      engine::Entity* e = w.at_point(x, y);
+      engine::Entity* e = w.at_point_if(x, y, in_world);
       file.write_text(kBlocks, cell_key(x, y), e != nullptr ? save_tag(w, e->kind()) : "none");
     }
   }

@@ -39,8 +39,8 @@ void step_key(World& w, Entity& robot, int code, double side) {
   if (!engine::nearly(s.lastDirection, side)) {
     robot.set_direction(side < 0 ? kLeft : kRight);
     s.lastDirection = side;
-  } else if (w.place_free(robot, robot.x() + side * kCell, robot.y()) && s.player_energy > 0 &&
-             s.lastShopView == 0) {
+  } else if (w.place_free(robot, robot.x() + side * kCell, robot.y()) &&
+             s.player_energy > engine::kTolerance && s.lastShopView == 0) {
     robot.set_x(robot.x() + side * kCell);
     s.player_energy -= kStepCost;
   }
@@ -53,6 +53,10 @@ void ground_test(World& w, Entity& robot) {
   const bool right = facing_right(core::state(w));
   robot.gravity_direction = kDown;
   if (!w.place_free(robot, robot.x(), robot.y() + 1)) {
+    // Ground within a pixel: close the gap, so that a robot that came to rest
+    // a fraction short (friction left by a flight eats a slow fall) stands on
+    // the block, where the tap tests and the steps expect it.
+    w.move_to_touch(robot, 0, 1);
     robot.gravity = 0;
     robot.hspeed = 0;
     robot.frame = right ? kFrameRightGround : kFrameLeftGround;
@@ -165,7 +169,8 @@ void robot_timer(World& w, Entity& robot, int timer) {
 
 void jetpack(World& w, Entity& robot) {
   auto& s = core::state(w);
-  if (s.player_energy <= 0) return;
+  // What rounding leaves after many costs of 0.1 (1.4e-12, say) is no energy.
+  if (s.player_energy <= engine::kTolerance) return;
   if (w.place_free(robot, robot.x(), robot.y() - 5) && !w.input().released(kJumpKey)) {
     // The update sets the gravity again before the motion step, so the
     // booster level never moves the robot; it is set all the same.

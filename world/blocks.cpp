@@ -208,7 +208,8 @@ void break_if_spent(World& w, Entity& block) {
   w.destroy(block);  // the destroy rule: sound, notice, energy cost
   auto& s = core::state(w);
   // Coal refuels a robot running low instead of going into the hold.
-  if (row.kind == Kind::coal && s.player_energy < 75) {
+  // Below 75 by more than a rounding error: 75.1 less the coal's own 0.1 is not.
+  if (row.kind == Kind::coal && s.player_energy < 75 - engine::kTolerance) {
     s.player_energy += 25;
     return;
   }

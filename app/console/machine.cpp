@@ -16,6 +16,7 @@ namespace {
 [[noreturn]] void fault(std::string message) { throw RunFault{std::move(message)}; }
 
 double need_number(const Value& v, std::string_view what) {
+  if (v.is_none()) throw CheckFailed{"expected a number for " + std::string(what) + " got none"};
   const auto n = v.number();
   if (!n) fault(std::string(what) + " needs a number, not " + quote(show(v)));
   return *n;
@@ -82,6 +83,9 @@ int Machine::run(const Script& script, std::string_view file, std::ostream& err)
   for (const Command& c : script.commands) {
     try {
       execute(c, file);
+    } catch (const CheckFailed& f) {
+      out_ << file << ':' << c.line << ": " << f.message << '\n';
+      ++failed_;
     } catch (const RunFault& f) {
       err << file << ':' << c.line << ": error: " << f.message << '\n';
       return 2;
@@ -93,7 +97,15 @@ int Machine::run(const Script& script, std::string_view file, std::ostream& err)
 // ---------------------------------------------------------------- helpers
 
 void Machine::run_frames(std::int64_t n) {
-  for (std::int64_t i = 0; i < n; ++i) target_.world.frame();
+  for (std::int64_t i = 0; i < n; ++i) {
+    feed_pending_input();
+    target_.world.frame();
+  }
+}
+
+void Machine::feed_pending_input() {
+  for (const auto& feed : pending_input_) feed();
+  pending_input_.clear();
 }
 
 double Machine::number(const Coord& c) const {
@@ -108,7 +120,9 @@ engine::Vec2 Machine::point(const Point& p) {
   }
   const auto& k = std::get<KindCentre>(p.where);
   const engine::Entity* e = target_.world.first(k.kind);
-  if (e == nullptr) fault("@" + k.kind_name + ": no active " + k.kind_name);
+  if (e == nullptr) {
+    throw CheckFailed{"expected an active " + k.kind_name + " for @" + k.kind_name + " got none"};
+  }
   return box_centre(*e);
 }
 
@@ -318,7 +332,10 @@ Value Machine::get(const Name& n) {
 }
 
 void Machine::set(const Name& n, const Value& v) {
-  if (std::string why = value_fault(n, v); !why.empty()) fault(why);
+  if (std::string why = value_fault(n, v); !why.empty()) {
+    if (v.is_none()) throw CheckFailed{"expected a number for " + quote(n.text) + " got none"};
+    fault(why);
+  }
   engine::World& w = target_.world;
   core::GameState& s = target_.state;
   const auto entity_field = [&](engine::Entity* e, const EntityField* f) {
@@ -383,20 +400,30 @@ void Machine::execute(const Command& command, std::string_view file) {
             }
           },
           [&](const cmd::Pointer& c) {
+            // The world point is taken now; the screen point when the frame begins.
             switch (c.action) {
-              case cmd::Pointer::Action::down:
-                in.touch_down(engine::Input::kMouse, to_screen(point(*c.point)));
+              case cmd::Pointer::Action::down: {
+                const engine::Vec2 p = point(*c.point);
+                pending_input_.emplace_back(
+                    [this, p] { target_.input.touch_down(engine::Input::kMouse, to_screen(p)); });
                 pointer_down_ = true;
                 break;
-              case cmd::Pointer::Action::move:
+              }
+              case cmd::Pointer::Action::move: {
+                const engine::Vec2 p = point(*c.point);
                 if (pointer_down_) {
-                  in.touch_move(engine::Input::kMouse, to_screen(point(*c.point)));
+                  pending_input_.emplace_back(
+                      [this, p] { target_.input.touch_move(engine::Input::kMouse, to_screen(p)); });
                 } else {
-                  in.hover(to_screen(point(*c.point)));
+                  pending_input_.emplace_back([this, p] { target_.input.hover(to_screen(p)); });
                 }
                 break;
+              }
               case cmd::Pointer::Action::up:
-                if (pointer_down_) in.touch_up(engine::Input::kMouse);
+                if (pointer_down_) {
+                  pending_input_.emplace_back(
+                      [this] { target_.input.touch_up(engine::Input::kMouse); });
+                }
                 pointer_down_ = false;
                 break;
             }
@@ -406,19 +433,30 @@ void Machine::execute(const Command& command, std::string_view file) {
               return engine::Vec2{number(c.overlay->first) / kOverlayWidth,
                                   number(c.overlay->second) / kOverlayHeight};
             };
+            // Touches wait for the frame too, so that they keep their order
+            // with the pointer's inputs.
+            engine::Input* input = &target_.input;
             switch (c.action) {
-              case cmd::Touch::Action::down:
+              case cmd::Touch::Action::down: {
                 // A second `touch down` lifts the finger and puts it down again.
-                if (touch_down_) in.touch_up(kTouchId);
-                in.touch_down(kTouchId, screen());
+                const bool again = touch_down_;
+                const engine::Vec2 at = screen();
+                pending_input_.emplace_back([input, again, at] {
+                  if (again) input->touch_up(kTouchId);
+                  input->touch_down(kTouchId, at);
+                });
                 touch_down_ = true;
                 break;
-              case cmd::Touch::Action::move:
+              }
+              case cmd::Touch::Action::move: {
                 if (!touch_down_) fault("touch move: no touch is down");
-                in.touch_move(kTouchId, screen());
+                const engine::Vec2 at = screen();
+                pending_input_.emplace_back([input, at] { input->touch_move(kTouchId, at); });
                 break;
+              }
               case cmd::Touch::Action::up:
-                if (touch_down_) in.touch_up(kTouchId);
+                if (touch_down_)
+                  pending_input_.emplace_back([input] { input->touch_up(kTouchId); });
                 touch_down_ = false;
                 break;
             }
@@ -491,7 +529,10 @@ void Machine::execute(const Command& command, std::string_view file) {
             out_ << file << ':' << command.line << ": expected " << c.name.text << ' '
                  << name_of(c.op) << ' ' << show(expected) << " got " << show(actual) << '\n';
           },
-          [&](const cmd::Print& c) { out_ << c.name.text << " = " << show(get(c.name)) << '\n'; },
+          [&](const cmd::Print& c) {
+            const Value v = get(c.name);  // first: a failed check prints only its report
+            out_ << c.name.text << " = " << show(v) << '\n';
+          },
       },
       command.body);
 }

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/console/script.h"
 #include "core/game_state.h"
@@ -28,9 +30,16 @@ struct Target {
   std::filesystem::path script_dir;  // `ini copy` paths are relative to it
 };
 
-// A fault that shows only when the script runs (`@coal` with no coal, a
-// field that the entity found has not); it stops the script.
+// A fault that shows only when the script runs (a field that the entity found
+// has not, `remove` where nothing is); it stops the script.
 struct RunFault {
+  std::string message;
+};
+
+// A check that fails while the script runs: `@KIND` with no active KIND, or
+// `none` where a number is needed. It counts as a failed check of its line,
+// reported like a failed expect ("... got none"), and the script goes on.
+struct CheckFailed {
   std::string message;
 };
 
@@ -59,6 +68,8 @@ class Machine {
   struct Write;
 
   void run_frames(std::int64_t n);
+  // Feeds the pointer and touch inputs given since the last frame, in order.
+  void feed_pending_input();
   [[nodiscard]] double number(const Coord& c) const;
   [[nodiscard]] engine::Vec2 point(const Point& p);
   [[nodiscard]] engine::Vec2 to_screen(engine::Vec2 world_point) const;
@@ -75,6 +86,9 @@ class Machine {
   // Starts of each catalog sound before the first line (the first scene's
   // creation rules may start some): `sound(NAME).starts` counts from here.
   std::map<std::string, int, std::less<>> starts_before_;
+  // Pointer and touch inputs wait for the next frame: a world point becomes a
+  // screen point through the view as it stands when that frame begins.
+  std::vector<std::function<void()>> pending_input_;
   bool pointer_down_ = false;
   bool touch_down_ = false;
   int passed_ = 0;

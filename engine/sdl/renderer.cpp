@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <span>
 #include <variant>
 
 #include "engine/sdl/letterbox.h"
@@ -68,8 +70,11 @@ void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const 
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (screen.empty()) return;
+  if (screen.empty()) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  clear_bars(screen);
 
   const PassScale world = pass_scale(screen, {view.w, view.h});
   if (world.sy != text_scale_) {
@@ -81,17 +86,80 @@ void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const 
   // Nothing is drawn in the bars beside the screen.
   const SDL_Rect clip{static_cast<int>(screen.x), static_cast<int>(screen.y),
                       static_cast<int>(screen.w), static_cast<int>(screen.h)};
-  SDL_RenderSetClipRect(renderer_, &clip);
-  SDL_SetRenderDrawColor(renderer_, red_of(list.background), green_of(list.background),
-                         blue_of(list.background), 255);
-  SDL_RenderFillRect(renderer_, &clip);
-  draw_pass(list.world, view.x, view.y, world.sx, world.sy, screen);
+  std::span<const DrawCmd> rest = list.world;
+  SDL_Texture* picture = nullptr;
+  const std::size_t n = world.sx > 1 || world.sy > 1 ? picture_length(list.world) : 0;
+  if (n > 0) picture = world_picture(view, list.background, rest.first(n));
+  if (picture != nullptr) {
+    rest = rest.subspan(n);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderCopy(renderer_, picture, nullptr, &clip);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, red_of(list.background), green_of(list.background),
+                           blue_of(list.background), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+  }
+  draw_pass(rest, view.x, view.y, world.sx, world.sy, screen);
   const PassScale over = pass_scale(screen, overlay);
   draw_pass(list.overlay, 0, 0, over.sx, over.sy, screen);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void Renderer::draw_pass(const std::vector<DrawCmd>& cmds, double left, double top, double sx,
+std::size_t Renderer::picture_length(std::span<const DrawCmd> cmds) {
+  const auto sharp = std::find_if(cmds.begin(), cmds.end(), [](const DrawCmd& cmd) {
+    if (std::holds_alternative<TextCmd>(cmd)) return true;
+    const auto* s = std::get_if<SpriteCmd>(&cmd);
+    return s != nullptr && (std::abs(s->xscale) < 1 || std::abs(s->yscale) < 1);
+  });
+  return static_cast<std::size_t>(sharp - cmds.begin());
+}
+
+SDL_Texture* Renderer::world_picture(const Rect& view, Color background,
+                                     std::span<const DrawCmd> cmds) {
+  const int w = static_cast<int>(std::lround(view.w));
+  const int h = static_cast<int>(std::lround(view.h));
+  if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return nullptr;
+  if (!picture_ || picture_w_ != w || picture_h_ != h) {
+    picture_.reset(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    picture_w_ = w;
+    picture_h_ = h;
+    if (!picture_) return nullptr;
+    SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
+  }
+  if (SDL_SetRenderTarget(renderer_, picture_.get()) != 0) return nullptr;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, red_of(background), green_of(background), blue_of(background),
+                         255);
+  SDL_RenderClear(renderer_);
+  draw_pass(cmds, view.x, view.y, 1, 1, Rect{0, 0, double(w), double(h)});
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return picture_.get();
+}
+
+void Renderer::clear_bars(const Rect& screen) {
+  int ow = 0;
+  int oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const int x0 = static_cast<int>(screen.x);
+  const int y0 = static_cast<int>(screen.y);
+  const int x1 = static_cast<int>(screen.x + screen.w);
+  const int y1 = static_cast<int>(screen.y + screen.h);
+  const std::array<SDL_Rect, 4> bars{{
+      {0, 0, ow, y0},
+      {0, y1, ow, oh - y1},
+      {0, y0, x0, y1 - y0},
+      {x1, y0, ow - x1, y1 - y0},
+  }};
+  for (const SDL_Rect& b : bars) {
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+  }
+}
+
+void Renderer::draw_pass(std::span<const DrawCmd> cmds, double left, double top, double sx,
                          double sy, const Rect& screen) {
   for (const DrawCmd& cmd : cmds) {
     if (const auto* s = std::get_if<SpriteCmd>(&cmd)) {
@@ -116,6 +184,20 @@ Renderer::Sprite& Renderer::sprite(int index) {
     return s;
   }
   s.frames = std::clamp(info.width > 0 ? surface->w / info.width : 0, 0, info.frames);
+  // RGBA32 keeps its bytes in r, g, b, a order, as the pieces want them.
+  if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+      std::memcpy(bytes.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                  static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                  static_cast<std::size_t>(rgba->w) * 4);
+    }
+    const int h = std::min(info.height, rgba->h);
+    for (int f = 0; f < s.frames; ++f) {
+      s.pieces.push_back(cheapest_pieces(bytes, rgba->w, f * info.width, 0, info.width, h));
+    }
+    SDL_FreeSurface(rgba);
+  }
   s.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
   SDL_FreeSurface(surface);
   if (!s.texture) {
@@ -132,22 +214,38 @@ void Renderer::draw_sprite(const SpriteCmd& c, double left, double top, double s
   if (c.sprite < 0 || static_cast<std::size_t>(c.sprite) >= catalog_.sprites.size()) return;
   if (c.xscale == 0 || c.yscale == 0 || c.alpha <= 0) return;
   Sprite& s = sprite(c.sprite);
-  if (!s.texture || s.frames <= 0) return;
+  if (!s.texture || s.frames <= 0 || s.pieces.size() < static_cast<std::size_t>(s.frames)) return;
   const SpriteInfo& info = catalog_.sprites[static_cast<std::size_t>(c.sprite)];
   const int frame = ((c.frame % s.frames) + s.frames) % s.frames;
-  const SDL_Rect src{frame * info.width, 0, info.width, info.height};
-  // The position is the sprite's top-left corner; a negative scale mirrors
-  // the sprite about that point.
-  const Span xs = to_output(c.x, c.x + info.width * c.xscale, screen.x, left, sx);
-  const Span ys = to_output(c.y, c.y + info.height * c.yscale, screen.y, top, sy);
-  if (xs.size <= 0 || ys.size <= 0) return;
-  const SDL_Rect dst{xs.start, ys.start, xs.size, ys.size};
-  const int flip =
-      (c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  const auto flip = static_cast<SDL_RendererFlip>((c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                                                  (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
+  const std::uint8_t alpha = to_byte(c.alpha);
   SDL_SetTextureColorMod(s.texture.get(), red_of(c.tint), green_of(c.tint), blue_of(c.tint));
-  SDL_SetTextureAlphaMod(s.texture.get(), to_byte(c.alpha));
-  SDL_RenderCopyEx(renderer_, s.texture.get(), &src, &dst, 0, nullptr,
-                   static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureAlphaMod(s.texture.get(), alpha);
+  for (const Piece& p : s.pieces[static_cast<std::size_t>(frame)]) {
+    // The position is the sprite's top-left corner; a negative scale mirrors
+    // the sprite about that point. Each edge is placed as the whole sprite's
+    // would be, so the pieces meet without seams.
+    const Span xs =
+        to_output(c.x + p.x * c.xscale, c.x + (p.x + p.w) * c.xscale, screen.x, left, sx);
+    const Span ys =
+        to_output(c.y + p.y * c.yscale, c.y + (p.y + p.h) * c.yscale, screen.y, top, sy);
+    if (xs.size <= 0 || ys.size <= 0) continue;
+    const SDL_Rect dst{xs.start, ys.start, xs.size, ys.size};
+    if (p.fill == PieceFill::flat) {
+      // Tinted and faded as a texture's pixels are.
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, p.color.r * red_of(c.tint) / 255,
+                             p.color.g * green_of(c.tint) / 255, p.color.b * blue_of(c.tint) / 255,
+                             p.color.a * alpha / 255);
+      SDL_RenderFillRect(renderer_, &dst);
+      continue;
+    }
+    const SDL_Rect src{frame * info.width + p.x, p.y, p.w, p.h};
+    const bool copy = p.fill == PieceFill::opaque && alpha == 255;
+    SDL_SetTextureBlendMode(s.texture.get(), copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyEx(renderer_, s.texture.get(), &src, &dst, 0, nullptr, flip);
+  }
 }
 
 _TTF_Font* Renderer::font(int index, int pixels) {

@@ -3,12 +3,27 @@
 // (x - view.left, y - view.top); the overlay pass in overlay pixels; both
 // are scaled here to output pixels, so text is rendered at its on-screen size
 // and stays crisp on high-DPI displays, while sprites keep nearest scaling.
+//
+// Filling pixels is nearly all that a frame costs where no GPU helps, so:
+// - the world pass up to its first text is drawn at the view's own size into
+//   a target over the scene's colour and scaled up once, with nearest
+//   scaling. At whole-number scales that gives the same pixels as drawing
+//   each sprite scaled (for sprites at unit scale on whole pixels); at other
+//   scales the world is scaled as one picture, which keeps the pixel art
+//   sharp and every view pixel the same size across the screen. The rest of
+//   the pass (texts and what must cover them: the HUD, panels, a building
+//   over its prompt) is drawn at the output's resolution in its order;
+// - only the pieces of a sprite that hold pixels are drawn, and its opaque
+//   pieces without blending (see pieces.h);
+// - the screen is filled once: by that picture, or by the scene's colour, and
+//   only the bars beside it are cleared to black.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +31,7 @@
 #include "engine/catalog.h"
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
+#include "engine/sdl/pieces.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -47,8 +63,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears the whole output to black and draws both passes inside `screen`
-  // (output pixels). Does not present.
+  // Draws both passes inside `screen` (output pixels) and clears the rest of
+  // the output to black. Does not present.
   void draw(const DrawList& list, const Rect& view, Vec2 overlay, const Rect& screen);
 
   // How many texts were rendered afresh (cache misses) since this was made.
@@ -59,7 +75,8 @@ class Renderer {
   struct Sprite {
     bool tried = false;
     TexturePtr texture;
-    int frames = 0;  // frames the loaded strip really holds
+    int frames = 0;                          // frames the loaded strip really holds
+    std::vector<std::vector<Piece>> pieces;  // for each frame
   };
   struct TextKey {
     int font;
@@ -87,8 +104,17 @@ class Renderer {
     std::size_t operator()(const FontKey& k) const;
   };
 
-  void draw_pass(const std::vector<DrawCmd>& cmds, double left, double top, double sx, double sy,
+  void draw_pass(std::span<const DrawCmd> cmds, double left, double top, double sx, double sy,
                  const Rect& screen);
+  // How many of the world's first commands make one picture at the view's
+  // own resolution: all up to the first text or the first sprite drawn
+  // smaller than its art, which would lose detail there.
+  [[nodiscard]] static std::size_t picture_length(std::span<const DrawCmd> cmds);
+  // Draws `cmds` over the scene's colour into the view-sized target; nullptr
+  // when the renderer cannot draw into a texture.
+  SDL_Texture* world_picture(const Rect& view, Color background, std::span<const DrawCmd> cmds);
+  // Fills the output outside `screen` with the draw colour.
+  void clear_bars(const Rect& screen);
   void draw_sprite(const SpriteCmd& c, double left, double top, double sx, double sy,
                    const Rect& screen);
   void draw_text(const TextCmd& c, double left, double top, double sx, double sy,
@@ -111,6 +137,10 @@ class Renderer {
   std::uint64_t texts_rendered_ = 0;
   // Fonts and texts are rendered at the screen's scale; a new scale drops them.
   double text_scale_ = 0;
+  // The world picture, the size of the view.
+  TexturePtr picture_;
+  int picture_w_ = 0;
+  int picture_h_ = 0;
 };
 
 }  // namespace engine::sdl

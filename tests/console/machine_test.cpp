@@ -16,7 +16,7 @@ namespace {
 // A world of five kinds of its own, so that the console is tested apart from
 // the game's rules:
 //   player  - its key rule steps 50 px left when Left (37) is pressed
-//   block   - solid, a field `hasFallen`; the scene "one" builds one at (100, 100)
+//   block   - solid, fields `hasFallen` and `timer`; the scene "one" builds one at (100, 100)
 //   ball    - a 10 x 10 box; created with 3 hp and the sound "boom" at volume 0.5;
 //             destroying one adds 1 to player_money
 //   button  - its pointer rule adds 1 hp when the pointer goes down on it
@@ -25,7 +25,7 @@ namespace {
 enum class K : std::uint16_t { player, block, ball, button, painter };
 constexpr std::array<std::string_view, 5> kNames = {"player", "block", "ball", "button", "painter"};
 constexpr std::string_view kPlayerFields[] = {"hoverTime"};
-constexpr std::string_view kBlockFields[] = {"hasFallen"};
+constexpr std::string_view kBlockFields[] = {"hasFallen", "timer"};
 
 constexpr engine::SpriteInfo kSprites[] = {{"ball", 1, 10, 10}, {"block", 1, 50, 50}};
 constexpr engine::SoundInfo kSounds[] = {{"boom", false, 0.1}};
@@ -270,6 +270,34 @@ TEST_F(MachineTest, EntityFieldsAreReadAndWritten) {
   EXPECT_FALSE(first(K::ball).visible);
 }
 
+// Scale, motion and gravity of any entity, and a kind's own field named like
+// the countdowns: `.timer` is the field, `.timer[N]` the countdown.
+TEST_F(MachineTest, EveryEntitysScaleMotionGravityAndOwnTimerField) {
+  holds(
+      "place ball 10 20\n"
+      "set first(ball).xscale 2\n"
+      "set at(15,25).yscale -1\n"
+      "set first(ball).speed 4\n"
+      "set first(ball).direction 90\n"
+      "set at(15,25).gravity 0.5\n"
+      "expect first(ball).xscale == 2\n"
+      "expect at(15,25).yscale == -1\n"
+      "expect first(ball).vspeed == -4\n"
+      "expect at(15,25).speed == 4\n"
+      "expect first(ball).direction == 90\n"
+      "expect first(ball).gravity == 0.5\n"
+      "set first(block).timer 9\n"
+      "set at(110,110).timer[1] 4\n"
+      "expect at(110,110).timer == 9\n"
+      "expect first(block).timer[1] == 4\n"
+      "expect first(block).timer[0] == -1\n");
+  EXPECT_DOUBLE_EQ(first(K::ball).xscale, 2);
+  EXPECT_DOUBLE_EQ(first(K::ball).yscale, -1);
+  EXPECT_DOUBLE_EQ(first(K::ball).gravity, 0.5);
+  EXPECT_DOUBLE_EQ(first(K::block).field(1), 9);
+  EXPECT_DOUBLE_EQ(first(K::block).timers[1], 4);
+}
+
 TEST_F(MachineTest, RobotIsTheFirstPlayerAndNoneWithoutOne) {
   holds(
       "expect robot.x == none\n"
@@ -330,6 +358,25 @@ TEST_F(MachineTest, PointerWorldPointsGoThroughTheCurrentView) {
       "place button 1100 550\n"
       "place button 100 50\n"  // where the point would land if the view were ignored
       "pointer down 1125 575\n"
+      "frame\n"
+      "pointer up\n"
+      "frame\n"
+      "expect at(1125,575).hp == 1\n"
+      "expect at(125,75).hp == 0\n");
+}
+
+// The world point becomes a screen point when the next frame begins: a line
+// between that moves the view (here a scene entered afresh, whose view starts
+// at the corner) does not move the press off the point.
+TEST_F(MachineTest, PointerWorldPointsGoThroughTheViewOfTheFrameThatFollows) {
+  world_.view().left = 1000;
+  world_.view().top = 500;
+  holds(
+      "pointer down 1125 575\n"
+      "scene one\n"
+      "expect view.left == 0\n"
+      "place button 1100 550\n"
+      "place button 100 50\n"  // where the press would land through the old view
       "frame\n"
       "pointer up\n"
       "frame\n"
@@ -477,6 +524,35 @@ TEST_F(MachineTest, FailedExpectsAndPrintsAreReported) {
   EXPECT_EQ(r.err, "");
 }
 
+// A missing @KIND, or none where a number is needed, is seen only while the
+// script runs: it fails the check of its line, like an expect, and the lines
+// after it still run.
+TEST_F(MachineTest, NothingWhereSomethingIsNeededFailsItsLineAndTheScriptGoesOn) {
+  struct Case {
+    std::string_view script;
+    std::string_view out;
+  };
+  const Case cases[] = {
+      {"print at(@ball)", "t.scn:1: expected an active ball for @ball got none\n"},
+      {"place ball @ball", "t.scn:1: expected an active ball for @ball got none\n"},
+      {"pointer down @ball\nframe", "t.scn:1: expected an active ball for @ball got none\n"},
+      {"let n robot.x\nlet m $n + 1", "t.scn:2: expected a number for $n got none\n"},
+      {"let n robot.x\nframe $n", "t.scn:2: expected a number for frame got none\n"},
+      {"let n robot.x\nplace ball $n 10", "t.scn:2: expected a number for $n got none\n"},
+      {"let n robot.x\nset player_money $n",
+       "t.scn:2: expected a number for 'player_money' got none\n"},
+  };
+  for (const Case& c : cases) {
+    state_.player_money = 0;
+    const Result r = run(std::string(c.script) + "\nset player_money 9\nexpect player_money == 9");
+    EXPECT_EQ(r.status, 1) << c.script;
+    EXPECT_EQ(r.out, c.out) << c.script;
+    EXPECT_EQ(r.err, "") << c.script;
+    EXPECT_EQ(passed_, 1) << c.script;
+    EXPECT_EQ(state_.player_money, 9) << "the script stopped: " << c.script;
+  }
+}
+
 TEST_F(MachineTest, RunFaultsStopTheScriptAtTheirLine) {
   struct Case {
     std::string_view script;
@@ -484,8 +560,6 @@ TEST_F(MachineTest, RunFaultsStopTheScriptAtTheirLine) {
   };
   const Case cases[] = {
       {"frame\nremove 5 5", "t.scn:2: error: no active entity at (5, 5)\n"},
-      {"print at(@ball)", "t.scn:1: error: @ball: no active ball\n"},
-      {"place ball @ball", "t.scn:1: error: @ball: no active ball\n"},
       {"set first(ball).x 1", "t.scn:1: error: 'first(ball).x': no such entity\n"},
       {"set robot.x 1", "t.scn:1: error: 'robot.x': no such entity\n"},
       {"print at(110,110).hoverTime", "t.scn:1: error: block has no field 'hoverTime'\n"},

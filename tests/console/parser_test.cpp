@@ -259,6 +259,8 @@ TEST(ParseName, ArgumentsAndFieldsAreKept) {
   ASSERT_TRUE(countdown);
   EXPECT_EQ(countdown->type, EntityField::Type::timer);
   EXPECT_EQ(countdown->index, 2);
+  // For at(X,Y) the kind shows only when the script runs: any kind's `timer` will do.
+  EXPECT_EQ(std::get<name::At>(name_of("at(1,2).timer").ref).field->type, EntityField::Type::own);
 
   const auto own = std::get<name::First>(name_of("first(stone).hasFallen").ref);
   EXPECT_EQ(own.kind.value, 2);

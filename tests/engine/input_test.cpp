@@ -187,6 +187,32 @@ TEST(Input, ARegionAndTheKeyboardHoldTheSameKeyTogether) {
   EXPECT_EQ(edge(in, key::up), (Edge{false, false, true}));
 }
 
+// What the keyboard holds, apart from what the regions send: a key tapped
+// between two frames counts for the frame it was tapped in.
+TEST(Input, HeldOnKeyboardLeavesOutTheRegions) {
+  Input in;
+  static_cast<void>(in.add_region({0, 0, 50, 50}, key::left));
+  in.touch_down(Input::kMouse, {10.0 / 320, 10.0 / 240});
+  in.begin_frame(kView, kOverlay);
+  EXPECT_TRUE(in.held(key::any));
+  EXPECT_FALSE(in.held_on_keyboard(key::any));
+  EXPECT_FALSE(in.held_on_keyboard(key::left));
+  in.key_down(key::escape);
+  in.key_up(key::escape);
+  in.begin_frame(kView, kOverlay);
+  EXPECT_TRUE(in.held_on_keyboard(key::escape));
+  EXPECT_TRUE(in.held_on_keyboard(key::any));
+  EXPECT_FALSE(in.held_on_keyboard(key::left));
+  in.key_down(key::left);
+  in.begin_frame(kView, kOverlay);
+  EXPECT_FALSE(in.held_on_keyboard(key::escape));
+  EXPECT_TRUE(in.held_on_keyboard(key::left));
+  in.key_up(key::left);
+  in.begin_frame(kView, kOverlay);
+  EXPECT_FALSE(in.held_on_keyboard(key::any));
+  EXPECT_TRUE(in.held(key::left));  // the touch still holds it
+}
+
 TEST(Input, AQuickTapOnARegionPressesItsKeyForOneFrame) {
   Input in;
   static_cast<void>(in.add_region({0, 0, 50, 50}, key::down));

@@ -1,19 +1,23 @@
 // Draws frames with the real SDL software renderer into a surface (no window
 // needed) and reads the pixels back: sprites from a PNG strip, tint, flip,
-// text, bars, outlines, the letterbox, and the text cache. Also the pure
-// mapping from window size to screen rectangle to pointer fractions.
+// text, bars, outlines, the letterbox, the text cache, and the world drawn as
+// one picture at the view's size. Also the pure mapping from window size to
+// screen rectangle to pointer fractions, and the cutting of sprites into pieces.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "assets/catalog.h"
 #include "engine/draw_list.h"
@@ -29,7 +33,10 @@ using engine::RectCmd;
 using engine::SpriteCmd;
 using engine::TextCmd;
 using engine::Vec2;
+using engine::sdl::cheapest_pieces;
+using engine::sdl::cut_into_pieces;
 using engine::sdl::fit_view;
+using engine::sdl::Piece;
 using engine::sdl::Renderer;
 using engine::sdl::screen_fraction;
 
@@ -42,8 +49,12 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 }
 
 // A two-frame strip: frame 0 has a red left half and a white right half,
-// frame 1 is blue. 10 x 10 pixels a frame.
-constexpr std::array kSprites = {engine::SpriteInfo{"strip", 2, 10, 10}};
+// frame 1 is blue. 10 x 10 pixels a frame. A checker board of single red and
+// blue pixels. A pane whose left half is clear and right half half-see-through
+// green.
+constexpr std::array kSprites = {engine::SpriteInfo{"strip", 2, 10, 10},
+                                 engine::SpriteInfo{"checker", 1, 10, 10},
+                                 engine::SpriteInfo{"pane", 1, 10, 10}};
 constexpr std::array kFonts = {engine::FontInfo{"plain", "DejaVuSans-Bold.ttf", 12}};
 
 struct SurfaceDeleter {
@@ -53,6 +64,16 @@ struct RendererDeleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A pixel of a 32-bit surface of any channel order.
+Rgb pixel(const SDL_Surface& s, int x, int y) {
+  const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
+  Uint32 value = 0;
+  std::memcpy(&value, row + x * 4, sizeof value);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(value, s.format, &r, &g, &b);
+  return {r, g, b};
+}
 
 class SdlRender : public ::testing::Test {
  protected:
@@ -82,6 +103,21 @@ class SdlRender : public ::testing::Test {
     SDL_FillRect(strip.get(), &white, SDL_MapRGBA(strip->format, 255, 255, 255, 255));
     SDL_FillRect(strip.get(), &blue, SDL_MapRGBA(strip->format, 0, 0, 255, 255));
     ASSERT_EQ(IMG_SavePNG(strip.get(), (folder_ / "sprites" / "strip.png").c_str()), 0);
+    SurfacePtr checker(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        const SDL_Rect px{x, y, 1, 1};
+        SDL_FillRect(checker.get(), &px,
+                     (x + y) % 2 == 0 ? SDL_MapRGBA(checker->format, 255, 0, 0, 255)
+                                      : SDL_MapRGBA(checker->format, 0, 0, 255, 255));
+      }
+    }
+    ASSERT_EQ(IMG_SavePNG(checker.get(), (folder_ / "sprites" / "checker.png").c_str()), 0);
+    SurfacePtr pane(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32));
+    const SDL_Rect clear{0, 0, 5, 10}, glass{5, 0, 5, 10};
+    SDL_FillRect(pane.get(), &clear, SDL_MapRGBA(pane->format, 255, 255, 255, 0));
+    SDL_FillRect(pane.get(), &glass, SDL_MapRGBA(pane->format, 0, 255, 0, 128));
+    ASSERT_EQ(IMG_SavePNG(pane.get(), (folder_ / "sprites" / "pane.png").c_str()), 0);
 
     target_.reset(SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_RGBA32));
     ASSERT_TRUE(target_);
@@ -101,15 +137,24 @@ class SdlRender : public ::testing::Test {
     renderer_->draw(list, view, overlay, screen);
     SDL_RenderPresent(sdl_.get());
   }
-  [[nodiscard]] Rgb at(int x, int y) const {
-    const auto* row = static_cast<const std::uint8_t*>(target_->pixels) + y * target_->pitch;
-    const std::uint8_t* p = row + x * 4;  // RGBA32: bytes in r, g, b, a order
-    return {p[0], p[1], p[2]};
-  }
+  [[nodiscard]] Rgb at(int x, int y) const { return pixel(*target_, x, y); }
   // The output pixel at the middle of a view pixel.
   [[nodiscard]] Rgb at_view(double vx, double vy) const {
     return at(static_cast<int>(screen.x + (vx + 0.5) * 2),
               static_cast<int>(screen.y + (vy + 0.5) * 2));
+  }
+  // Draws the list on a renderer of its own into an output of w x h pixels,
+  // with the view filling it. SDL's software blending rounds differently for
+  // different pixel orders: this one is the order of a window's pixels.
+  [[nodiscard]] SurfacePtr render_at(const DrawList& list, int w, int h) const {
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(SDL_CreateSoftwareRenderer(out.get()));
+    {
+      Renderer r(sdl.get(), engine::Catalog{kSprites, kFonts, {}}, folder_);
+      r.draw(list, view, {320, 240}, fit_view({double(w), double(h)}, {view.w, view.h}));
+      SDL_RenderPresent(sdl.get());
+    }
+    return out;
   }
   [[nodiscard]] int count_where(const SDL_Rect& r, bool (*test)(Rgb)) const {
     int n = 0;
@@ -256,6 +301,131 @@ TEST_F(SdlRender, MissingSpritesAndFontsDrawNothingAndDoNotCrash) {
   EXPECT_EQ(count_where({0, 0, kOutW, kOutH}, is_lit), 0);
 }
 
+// The world at twice the view's size is the world at its size with every
+// pixel doubled: blends, tints, mirrors, clear and see-through parts of
+// sprites, bars and the edges of the view, all as before they are scaled.
+TEST_F(SdlRender, TheWorldAtTwiceItsSizeIsEveryPixelDoubled) {
+  DrawList list;
+  list.background = 0x405060;
+  list.world.push_back(
+      RectCmd{.x1 = 1100, .y1 = 2100, .x2 = 1200, .y2 = 2200, .color = engine::kWhite});
+  list.world.push_back(SpriteCmd{.sprite = 0, .frame = 0, .x = 996, .y = 1995});  // over the corner
+  list.world.push_back(SpriteCmd{.sprite = 0, .frame = 0, .x = 1050, .y = 2050, .xscale = -1});
+  list.world.push_back(SpriteCmd{.sprite = 1, .x = 1105, .y = 2105, .alpha = 0.5});
+  list.world.push_back(
+      SpriteCmd{.sprite = 2, .x = 1110, .y = 2110, .xscale = 3, .yscale = 2, .tint = 0xff80ff});
+  list.world.push_back(SpriteCmd{.sprite = 2, .x = 1432, .y = 2325});  // over the far corner
+  list.world.push_back(RectCmd{
+      .x1 = 1150, .y1 = 2150, .x2 = 1250, .y2 = 2250, .color = engine::kRed, .alpha = 0.25});
+  list.world.push_back(RectCmd{
+      .x1 = 1300, .y1 = 2000, .x2 = 1340, .y2 = 2030, .color = engine::kGreen, .outline = true});
+  const SurfacePtr one = render_at(list, 440, 330);
+  const SurfacePtr two = render_at(list, 880, 660);
+  int differ = 0;
+  for (int y = 0; y < 330; ++y) {
+    for (int x = 0; x < 440; ++x) {
+      const Rgb c = pixel(*one, x, y);
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) differ += pixel(*two, 2 * x + dx, 2 * y + dy) == c ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(pixel(*one, 300, 200), (Rgb{0x60, 0x50, 0x40}));  // the scene's colour behind
+  EXPECT_EQ(pixel(*one, 0, 1), kRed);
+  EXPECT_EQ(pixel(*one, 433, 327), (Rgb{0x60, 0x50, 0x40}));  // the pane's clear half
+  EXPECT_NE(pixel(*one, 438, 328), (Rgb{0x60, 0x50, 0x40}));  // and its green one
+}
+
+// The pane's green half is one see-through colour, drawn as a filled
+// rectangle: tinted and faded as any sprite's pixels are.
+TEST_F(SdlRender, SeeThroughPartsOfOneColourAreTintedAndFaded) {
+  struct Case {
+    engine::Color tint;
+    double alpha;
+    Rgb over_white;
+  };
+  const Case cases[] = {
+      {engine::kWhite, 1, {127, 255, 127}},
+      {0xff80ff, 1, {127, 191, 127}},  // green halved
+      {engine::kWhite, 0.5, {191, 255, 191}},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    list.world.push_back(
+        RectCmd{.x1 = 1000, .y1 = 2000, .x2 = 1100, .y2 = 2100, .color = engine::kWhite});
+    list.world.push_back(
+        SpriteCmd{.sprite = 2, .x = 1010, .y = 2010, .tint = c.tint, .alpha = c.alpha});
+    draw(list);
+    const Rgb got = at_view(17, 15);
+    EXPECT_NEAR(got.r, c.over_white.r, 1) << c.tint << " " << c.alpha;
+    EXPECT_NEAR(got.g, c.over_white.g, 1) << c.tint << " " << c.alpha;
+    EXPECT_NEAR(got.b, c.over_white.b, 1) << c.tint << " " << c.alpha;
+    EXPECT_EQ(at_view(12, 15), kWhiteRgb);  // the clear half
+  }
+}
+
+bool is_red(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
+
+// Texts are drawn at the output's resolution, where the draw order puts them:
+// over what came before, under what comes after, and sharp. A sprite drawn
+// smaller than its art after them keeps the art's detail.
+TEST_F(SdlRender, TextsAndShrunkSpritesStaySharpInTheirPlaceInTheDrawOrder) {
+  DrawList list;
+  list.world.push_back(
+      RectCmd{.x1 = 1000, .y1 = 2000, .x2 = 1440, .y2 = 2330, .color = engine::kRed});
+  list.world.push_back(
+      TextCmd{.font = 0, .color = engine::kWhite, .x = 1100, .y = 2100, .text = "MMMMMMMM"});
+  // A block over the text's right part, as the home building covers its prompt.
+  list.world.push_back(
+      SpriteCmd{.sprite = 0, .frame = 1, .x = 1130, .y = 2095, .xscale = 10, .yscale = 3});
+  list.world.push_back(SpriteCmd{.sprite = 1, .x = 1300, .y = 2200, .xscale = 0.5, .yscale = 0.5});
+  draw(list);
+  const SDL_Rect left_of_block{static_cast<int>(screen.x) + 200, static_cast<int>(screen.y) + 200,
+                               60, 30};
+  EXPECT_GT(count_where(left_of_block, is_white), 20);  // the text over the red
+  // Sharp: drawn at twice the view's resolution, not every 2 x 2 block of it is one colour.
+  int mixed = 0;
+  for (int y = left_of_block.y; y < left_of_block.y + left_of_block.h; y += 2)
+    for (int x = left_of_block.x; x < left_of_block.x + left_of_block.w; x += 2)
+      mixed += at(x, y) == at(x + 1, y) && at(x, y) == at(x, y + 1) && at(x, y) == at(x + 1, y + 1)
+                   ? 0
+                   : 1;
+  EXPECT_GT(mixed, 0);
+  // The blue block covers the text wholly where it lies.
+  const SDL_Rect under_block{static_cast<int>(screen.x) + 262, static_cast<int>(screen.y) + 192,
+                             100, 56};
+  EXPECT_EQ(count_where(under_block, is_white), 0);
+  EXPECT_EQ(count_where(under_block, is_red), 0);
+  // The checker at half its size shows every art pixel on one output pixel.
+  const int cx = static_cast<int>(screen.x) + 600;
+  const int cy = static_cast<int>(screen.y) + 400;
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_NE(at(cx + i, cy), at(cx + i + 1, cy)) << i;
+    EXPECT_NE(at(cx, cy + i), at(cx, cy + i + 1)) << i;
+  }
+}
+
+TEST_F(SdlRender, TheSceneColourFillsTheScreenAndNotTheBars) {
+  // Whether the world starts with a picture or with a text.
+  for (const bool text_first : {false, true}) {
+    DrawList list;
+    list.background = 0x102030;
+    if (text_first) {
+      list.world.push_back(
+          TextCmd{.font = 0, .color = engine::kWhite, .x = 1010, .y = 2010, .text = "x"});
+    }
+    list.world.push_back(SpriteCmd{.sprite = 0, .frame = 1, .x = 1200, .y = 2100});
+    draw(list);
+    const int x0 = static_cast<int>(screen.x);
+    const int x1 = static_cast<int>(screen.x + screen.w);
+    EXPECT_EQ(at(x0, 600), (Rgb{0x30, 0x20, 0x10})) << text_first;
+    EXPECT_EQ(at(x1 - 1, 5), (Rgb{0x30, 0x20, 0x10})) << text_first;
+    EXPECT_EQ(at(x0 - 1, 600), kBlackRgb) << text_first;
+    EXPECT_EQ(at(x1, 5), kBlackRgb) << text_first;
+    EXPECT_EQ(at_view(205, 105), kBlue) << text_first;
+  }
+}
+
 // A frame like the game's: a row of real sprites (when the assets have been
 // made), a HUD text and a health bar, saved as a PNG and read back.
 TEST(SdlRenderFrame, AFrameOfTheGameIsNotBlank) {
@@ -318,6 +488,107 @@ TEST(SdlRenderFrame, AFrameOfTheGameIsNotBlank) {
   EXPECT_EQ(pixel(static_cast<int>(45 * 2.75), static_cast<int>(45 * 2.75)), std::tuple(0, 128, 0));
   TTF_Quit();
   IMG_Quit();
+}
+
+// An image drawn in text: '.' clear, '#' opaque white, '+' see-through
+// white, '*' see-through red; cut into tiles of 2 x 2 pixels.
+struct PiecesCase {
+  const char* what;
+  std::vector<std::string> rows;
+  int x0, w;  // the frame's columns within the rows
+  std::vector<Piece> pieces;
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.what; }
+
+constexpr engine::sdl::Rgba kSeeThroughWhite{255, 255, 255, 128};
+constexpr engine::sdl::Rgba kSeeThroughRed{255, 0, 0, 128};
+constexpr auto kOpaque = engine::sdl::PieceFill::opaque;
+constexpr auto kFlat = engine::sdl::PieceFill::flat;
+constexpr auto kBlended = engine::sdl::PieceFill::blended;
+
+class Pieces : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(Pieces, CutAFrameIntoTheRectanglesThatHoldPixels) {
+  const PiecesCase& c = GetParam();
+  const int stride = static_cast<int>(c.rows.front().size());
+  std::vector<std::uint8_t> rgba;
+  for (const std::string& row : c.rows) {
+    for (char ch : row) {
+      const engine::sdl::Rgba px = ch == '#'   ? engine::sdl::Rgba{255, 255, 255, 255}
+                                   : ch == '+' ? kSeeThroughWhite
+                                   : ch == '*' ? kSeeThroughRed
+                                               : engine::sdl::Rgba{255, 255, 255, 0};
+      rgba.insert(rgba.end(), {px.r, px.g, px.b, px.a});
+    }
+  }
+  const int h = static_cast<int>(c.rows.size());
+  EXPECT_EQ(cut_into_pieces(rgba, stride, c.x0, 0, c.w, h, 2), c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pieces,
+    ::testing::Values(
+        PiecesCase{"clear", {"....", "...."}, 0, 4, {}},
+        PiecesCase{"opaque, with tiles cut short at the edges",
+                   {"#####", "#####", "#####"},
+                   0,
+                   5,
+                   {{0, 0, 5, 3, kOpaque, {}}}},
+        PiecesCase{
+            "one see-through pixel makes its tile blend",
+            {"####", "###+", "####", "####"},
+            0,
+            4,
+            {{0, 0, 2, 2, kOpaque, {}}, {2, 0, 2, 2, kBlended, {}}, {0, 2, 4, 2, kOpaque, {}}}},
+        PiecesCase{"a clear middle is left out",
+                   {"##..##", "##..##", "......", "......", "##..+*", "##..*+"},
+                   0,
+                   6,
+                   {{0, 0, 2, 2, kOpaque, {}},
+                    {4, 0, 2, 2, kOpaque, {}},
+                    {0, 4, 2, 2, kOpaque, {}},
+                    {4, 4, 2, 2, kBlended, {}}}},
+        PiecesCase{"like rows make one tall piece, an unlike row starts a new one",
+                   {"####", "####", "####", "####", "##..", "##.."},
+                   0,
+                   4,
+                   {{0, 0, 4, 4, kOpaque, {}}, {0, 4, 2, 2, kOpaque, {}}}},
+        PiecesCase{"tiles of one see-through colour are flat, and join only tiles of that colour",
+                   {"++++**", "++++**", "+++...", "+++..."},
+                   0,
+                   6,
+                   {{0, 0, 4, 2, kFlat, kSeeThroughWhite},
+                    {4, 0, 2, 2, kFlat, kSeeThroughRed},
+                    {0, 2, 2, 2, kFlat, kSeeThroughWhite},
+                    {2, 2, 2, 2, kBlended, {}}}},
+        PiecesCase{"the second frame of a strip, relative to its corner",
+                   {"##..", "##.#"},
+                   2,
+                   2,
+                   {{0, 0, 2, 2, kBlended, {}}}},
+        PiecesCase{"a frame past the image's edge", {"##", "##"}, 1, 2, {}}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(CheapestPieces, SmallTilesWhereTheyLeaveOutClearPartsOneLargePieceOtherwise) {
+  // 64 x 64: an opaque square of 8 in one corner, the rest clear.
+  std::vector<std::uint8_t> corner(64 * 64 * 4, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) corner[(y * 64 + x) * 4 + 3] = 255;
+  EXPECT_EQ(cheapest_pieces(corner, 64, 0, 0, 64, 64),
+            (std::vector<Piece>{{0, 0, 8, 8, engine::sdl::PieceFill::opaque, {}}}));
+  // The same image wholly opaque, and wholly one see-through colour.
+  std::vector<std::uint8_t> opaque(64 * 64 * 4, 255);
+  EXPECT_EQ(cheapest_pieces(opaque, 64, 0, 0, 64, 64),
+            (std::vector<Piece>{{0, 0, 64, 64, engine::sdl::PieceFill::opaque, {}}}));
+  std::vector<std::uint8_t> glass(64 * 64 * 4, 90);
+  EXPECT_EQ(cheapest_pieces(glass, 64, 0, 0, 64, 64),
+            (std::vector<Piece>{{0, 0, 64, 64, engine::sdl::PieceFill::flat, {90, 90, 90, 90}}}));
 }
 
 // Window size -> screen rectangle -> pointer fractions.

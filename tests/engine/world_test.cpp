@@ -538,6 +538,36 @@ TEST_F(WorldTest, MoveToContactStepsOnePixelAtATimeUntilTheNextWouldOverlap) {
   }
 }
 
+struct MoveToTouchCase {
+  const char* what;
+  Vec2 start;
+  Vec2 by;
+  Vec2 want;
+};
+
+// The marker has no collision rule with anything: every solid stops it all the same.
+TEST_F(WorldTest, MoveToTouchClosesAFractionalGapToAnySolidAndStopsTouchingIt) {
+  def(K::block).solid = true;
+  const MoveToTouchCase cases[] = {
+      {"a fraction short closes onto the block", {100, 499.22}, {0, 1}, {100, 500}},
+      {"a gap wider than the move goes the whole move", {100, 400}, {0, 1}, {100, 401}},
+      {"already touching stays", {100, 500}, {0, 1}, {100, 500}},
+      {"already overlapping stays", {100, 520}, {0, 1}, {100, 520}},
+      {"a non-solid entity is passed", {300, 499.5}, {0, 1}, {300, 500.5}},
+      {"sideways onto the block's side", {49.5, 550}, {1, 0}, {50, 550}},
+  };
+  start();
+  make(K::block, 100, 550);
+  make(K::ghost, 300, 550);
+  for (const MoveToTouchCase& c : cases) {
+    Entity& e = make(K::marker, c.start.x, c.start.y);
+    w().move_to_touch(e, c.by.x, c.by.y);
+    EXPECT_DOUBLE_EQ(e.x(), c.want.x) << c.what;
+    EXPECT_DOUBLE_EQ(e.y(), c.want.y) << c.what;
+    w().destroy(e);
+  }
+}
+
 TEST_F(WorldTest, SnapRoundsTheNamedCoordinatesToTheNearestFifty) {
   struct Case {
     double x, y;

@@ -1,5 +1,6 @@
 #include "frontend/hud.h"
 
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -405,6 +406,55 @@ TEST_F(Hud, ToolbarBlockShowsHeldSpecialsOrNoSpecials) {
   w().destroy_all(Kind::shop_specials_toolbar);
   frames();
   EXPECT_EQ(drawn("No Specials"), 0);
+}
+
+// The home's prompt (left-aligned at the building) and the block notice
+// (right-aligned at the view's x 427) share the view's row y 65. From every
+// column of the home zone, the prompt must end left of where each notice that
+// can show at home begins: "Cargo Full", and the labels of the blocks in the
+// rows a robot at the surface digs, blasts or shoots.
+TEST_F(Hud, TheHomePromptEndsBeforeTheBlockNoticeBegins) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  const engine::Catalog& catalog = w().catalog();
+  const auto width = [&](const engine::TextCmd& t) {
+    const engine::FontInfo& info = catalog.fonts[static_cast<std::size_t>(t.font)];
+    const std::string file =
+        std::string(ROCKBORE_SOURCE_ASSETS) + "/fonts/" + std::string(info.file);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), info.size);
+    int w = 0, h = 0;
+    if (font == nullptr || TTF_SizeUTF8(font, t.text.c_str(), &w, &h) != 0) {
+      ADD_FAILURE() << "cannot measure '" << t.text << "' in " << file;
+    }
+    if (font != nullptr) TTF_CloseFont(font);
+    return static_cast<double>(w);
+  };
+  struct Notice {
+    std::optional<Kind> kind;  // nothing: the hold is full
+    std::string_view text;
+  };
+  const Notice notices[] = {{std::nullopt, "Cargo Full"},
+                            {Kind::dirt, "+1 Dirt"},
+                            {Kind::coal, "+1 Coal"},
+                            {Kind::copper, "+1 Copper"},
+                            {Kind::stone, "+1 Stone"}};
+  for (const double x : {1000.0, 1050.0, 1100.0}) {
+    for (const Notice& n : notices) {
+      robot().set_position(x, 150);
+      s().player_cargo_dirt = n.kind ? 0 : 10;
+      s().newDestroyedType = n.kind.value_or(Kind::dirt);
+      frames();
+      const engine::TextCmd* prompt = text_cmd("Click Home to Upgrade");
+      const engine::TextCmd* notice = text_cmd(n.text);
+      ASSERT_NE(prompt, nullptr) << "robot at x " << x;
+      ASSERT_NE(notice, nullptr) << n.text;
+      ASSERT_EQ(prompt->align, engine::Align::left);
+      ASSERT_EQ(notice->align, engine::Align::right);
+      EXPECT_DOUBLE_EQ(prompt->y, notice->y);
+      EXPECT_LT(prompt->x + width(*prompt), notice->x - width(*notice))
+          << n.text << " with the robot at x " << x;
+    }
+  }
+  TTF_Quit();
 }
 
 TEST_F(Hud, SpaceFiresABoltFromTheRobot) {

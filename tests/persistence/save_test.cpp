@@ -120,6 +120,33 @@ TEST_F(SaveTest, EverySectionAndKeyIsWrittenInOrderWithEveryCellProbed) {
   EXPECT_EQ(blocks.back(), (std::pair<std::string, std::string>{"1175,14975", "obj_dirt50000"}));
 }
 
+// The shop panel, its screens and buttons and the specials toolbar float over
+// the world for the pointer: the probe looks past them, so the cells they cover
+// keep what lies in the world, and the robot under the panel is still recorded.
+TEST_F(SaveTest, TheCellProbeLooksPastTheInterfaceOverTheWorld) {
+  enter_game();
+  frames(20);
+  for (int y = 200; y <= 250; y += 50) {
+    for (int x = 100; x <= 300; x += 50) clear(x, y);
+  }
+  w().create(Kind::shop_in, 91, 69);  // with its buttons
+  w().create(Kind::shop_in_robot, 91, 69);
+  w().create(Kind::shop_specials_toolbar, 100, 180);
+  robot().set_position(200, 200);
+  ASSERT_EQ(kind_at(125, 225), Kind::shop_in);
+  ASSERT_TRUE(persistence::saveGame(w()));
+
+  const auto blocks = view_of(save_path()).section("Blocks");
+  for (int y = 225; y <= 275; y += 50) {
+    for (int x = 125; x <= 275; x += 50) {
+      const std::string cell = std::to_string(x) + "," + std::to_string(y);
+      EXPECT_EQ(blocks.at(cell), cell == "225,225" ? "obj_player" : "none") << cell;
+    }
+  }
+  EXPECT_EQ(blocks.at("325,275"), "none");
+  EXPECT_EQ(blocks.at("375,225"), "obj_dirt");
+}
+
 TEST_F(SaveTest, GameTimeIsTheSkyClockNotTheTimeItStartedFrom) {
   enter_game();
   s().game_time = 0.5;

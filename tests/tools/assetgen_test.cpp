@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/catalog.h"
+#include "economy/home.h"
 #include "tools/assetgen/icon.h"
 #include "tools/assetgen/ogg.h"
 #include "tools/assetgen/png.h"
@@ -274,11 +275,51 @@ TEST_F(AssetgenTest, ArtLeavesRoomForWhatTheGameDrawsOverIt) {
   for (const auto& [x, y] : {std::pair{10, 10}, {7, 41}, {273, 9}, {394, 10}, {7, 311}})
     EXPECT_GT(alpha_in(hud, x, y, x + 1, y + 1).min, 150) << "no plate at " << x << "," << y;
 
+  // The menu button, drawn at overlay (291, 3), lies over the HUD's "Menu",
+  // written at view (394, 10) in the 10 px font, which starts left of the
+  // button: over the label's rows (view y 10 to 22, overlay 7.3 to 16, so the
+  // button's rows 4 to 12) the button draws nothing, and it shows below them.
+  const Decoded menu = load_sprite("sp_menu");
+  ASSERT_GT(menu.width, 0);
+  EXPECT_EQ(alpha_in(menu, 0, 4, menu.width, 13).max, 0);
+  EXPECT_GT(alpha_in(menu, 0, 13, menu.width, menu.height).max, 200);
+
   // The on-screen controls only hint at the touch areas.
   const Decoded controls = load_sprite("controls_background");
   ASSERT_GT(controls.width, 0);
   EXPECT_LE(alpha_in(controls, 0, 0, controls.width, controls.height).max, 31);
   EXPECT_GT(alpha_in(controls, 0, 0, controls.width, controls.height).max, 0);
+}
+
+// A tap on the home buys only inside the box of the house shown, and the box
+// stops at the robot's row (the picture's row 100): each box is the frame's
+// house above that row, no more and no less, and the building's box holds them all.
+TEST_F(AssetgenTest, EachHomeTapBoxIsItsHouseAboveTheRobotsRow) {
+  constexpr int kRobotRow = 100;
+  const engine::SpriteInfo& home = sprite_info("home0");
+  const Decoded homes = load_sprite("home0");
+  ASSERT_GT(homes.width, 0);
+  ASSERT_EQ(static_cast<std::size_t>(home.frames), economy::kHomeLevels.size());
+  for (int f = 0; f < home.frames; ++f) {
+    int x0 = home.width, y0 = kRobotRow, x1 = 0;
+    for (int y = 0; y < kRobotRow; ++y)
+      for (int x = 0; x < home.width; ++x) {
+        if (homes.alpha(f * home.width + x, y) <= 128) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y);
+      }
+    const engine::Rect tap = economy::kHomeLevels[static_cast<std::size_t>(f)].tap;
+    const engine::Rect& all = economy::kHomeBox;
+    EXPECT_EQ(tap.x, x0) << "home level " << f + 1;
+    EXPECT_EQ(tap.y, y0) << "home level " << f + 1;
+    EXPECT_EQ(tap.right(), x1) << "home level " << f + 1;
+    EXPECT_EQ(tap.bottom(), kRobotRow) << "home level " << f + 1;
+    EXPECT_TRUE(tap.x >= all.x && tap.y >= all.y && tap.right() <= all.right() &&
+                tap.bottom() <= all.bottom())
+        << "home level " << f + 1;
+  }
+  EXPECT_EQ(economy::kHomeBox.bottom(), kRobotRow);
 }
 
 TEST_F(AssetgenTest, BlocksFillTheirCellAndOverlaysAreMostlyClear) {

@@ -23,18 +23,23 @@ constexpr Color kRoofDark = rgb(0x5e1e18);
 constexpr Color kBrick = rgb(0xa8523a);
 constexpr Color kLamp = rgb(0xffd872);
 
+// Wooden planks filling a shape, the boards counted down from y0.
+template <class Sdf>
+void planks_in(Image& img, Sdf shape, float y0, Color base) {
+  fill(img, shape, [=](float x, float y, float) {
+    const int board = static_cast<int>((y - y0) / 6);
+    Color c = base.scaled(0.9f + 0.2f * hash01(board, 0, 31));
+    const float grain = value_noise(x, y * 4, 5, 32 + static_cast<std::uint32_t>(board));
+    c = c.scaled(0.92f + 0.16f * grain);
+    if (std::fmod(y - y0, 6.f) < 1) c = base.scaled(0.55f);
+    return c;
+  });
+}
+
 // Wooden planks between x0..x1, y0..y1.
 void planks(Image& img, float x0, float y0, float x1, float y1, Color base) {
-  fill(
-      img, [=](float x, float y) { return sd_round_rect(x, y, x0, y0, x1, y1, 0.5f); },
-      [=](float x, float y, float) {
-        const int board = static_cast<int>((y - y0) / 6);
-        Color c = base.scaled(0.9f + 0.2f * hash01(board, 0, 31));
-        const float grain = value_noise(x, y * 4, 5, 32 + static_cast<std::uint32_t>(board));
-        c = c.scaled(0.92f + 0.16f * grain);
-        if (std::fmod(y - y0, 6.f) < 1) c = base.scaled(0.55f);
-        return c;
-      });
+  planks_in(
+      img, [=](float x, float y) { return sd_round_rect(x, y, x0, y0, x1, y1, 0.5f); }, y0, base);
 }
 
 void bricks(Image& img, float x0, float y0, float x1, float y1) {
@@ -178,24 +183,39 @@ Image make_home(int level, int w, int h) {
   Image b(w, h);
   const float fh = static_cast<float>(h);
   switch (level) {
-    case 0:  // shack: weathered boards under a lean-to of corrugated tin
-      planks(b, 46, 100, 104, fh, kWood.scaled(0.78f));
+    case 0:  // shack: a tall shed of weathered boards under a lean-to of corrugated tin
+      // a stove pipe through the tin, kept below the text band
+      fill(
+          b, [](float x, float y) { return sd_round_rect(x, y, 90, 40, 97, 62, 0.5f); },
+          [](float x, float, float) { return mix(kMetalHigh, kMetalDark, (x - 90) / 7); });
+      fill(
+          b, [](float x, float y) { return sd_round_rect(x, y, 88, 37, 99, 41, 0.5f); },
+          kMetalDark);
+      // the walls follow the slope of the roof
+      planks_in(
+          b,
+          [fh](float x, float y) {
+            return sd_polygon(x, y, {{46, 74}, {104, 60}, {104, fh}, {46, fh}});
+          },
+          60, kWood.scaled(0.78f));
       // a patch nailed over a hole
-      planks(b, 52, 122, 62, 134, kWoodLight.scaled(0.85f));
+      planks(b, 50, 116, 60, 128, kWoodLight.scaled(0.85f));
       fill(
           b,
           [](float x, float y) {
-            return sd_polygon(x, y, {{40, 104}, {110, 90}, {112, 95}, {42, 109}});
+            return sd_polygon(x, y, {{38, 74}, {112, 56}, {114, 62}, {40, 80}});
           },
           [](float x, float, float) {
             const float ridge = 0.5f + 0.5f * std::sin(x * 1.6f);
             return mix(rgb(0x7a8088), rgb(0xb8bec4), ridge).scaled(x > 90 ? 0.85f : 1.f);
           });
       fill(
-          b, [](float x, float y) { return sd_round_rect(x, y, 64, 108, 72, 111, 0.3f); },
+          b, [](float x, float y) { return sd_capsule(x, y, 58, 73, 70, 70, 1.6f); },
           rgb(0x9c4a20, 0.8f));  // rust on the tin
-      door(b, 72, 118, 90, fh, kWoodLight.scaled(0.8f));
-      window(b, 93, 110, 101, 118, false);
+      // a loft hatch under the roof, and the lower window
+      window(b, 54, 84, 66, 96, true);
+      door(b, 72, 108, 90, fh, kWoodLight.scaled(0.8f));
+      window(b, 93, 98, 101, 108, false);
       // a crate of tools by the wall
       planks(b, 106, 136, 122, fh, rgb(0xb0844a));
       break;

@@ -112,20 +112,20 @@ Image make_night(int, int w, int h) {
   return img;
 }
 
-// The on-screen menu button lies over the HUD's "Menu" label, so it is only a
-// lit rim with a faint glass fill: the label stays readable through it.
+// The on-screen menu button lies over the HUD's "Menu" label, which starts a
+// little left of it and fills its middle rows. So it is only a lit line under
+// the word, fading out at both ends: nothing is drawn over the letters, and no
+// edge shows where the button begins.
 Image make_sp_menu(int, int w, int h) {
   Image img(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  fill(
-      img, [=](float x, float y) { return sd_round_rect(x, y, 1, 1, fw - 1, fh - 1, 4); },
-      rgb(0xfff4d0, 0.14f));
+  const auto fade = [=](float x) { return std::clamp(std::min(x, fw - x) / 5.f, 0.f, 1.f); };
   fill(
       img,
-      [=](float x, float y) {
-        return std::fabs(sd_round_rect(x, y, 1, 1, fw - 1, fh - 1, 4)) - 0.6f;
-      },
-      rgb(0xffe9a8, 0.85f));
+      [=](float x, float y) { return sd_capsule(x, y, 1, fh - 1.6f, fw - 1, fh - 1.6f, 0.9f); },
+      [=](float x, float y, float) {
+        return mix(rgb(0xfff4d0), rgb(0xffc850), y - (fh - 3)).with_alpha(0.95f * fade(x));
+      });
   return img;
 }
 

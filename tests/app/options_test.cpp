@@ -1,0 +1,59 @@
+// The command line: good options set what they name; a wrong one is refused
+// with a line that names the option and what it takes.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+Parsed parse(const std::vector<const char*>& args) { return parse_options(args); }
+
+TEST(Options, GoodOptionsSetWhatTheyName) {
+  const Parsed p = parse({"--fullscreen", "--scale", "16", "--scene", "room_default", "--seed",
+                          "18446744073709551615", "--save-dir", "saves", "--script", "a.scn"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.fullscreen);
+  EXPECT_EQ(p.options.scale, 16);
+  EXPECT_EQ(p.options.scene, "room_default");
+  EXPECT_EQ(p.options.seed, 18446744073709551615u);
+  EXPECT_EQ(p.options.save_dir, "saves");
+  EXPECT_EQ(p.options.script, "a.scn");
+
+  const Parsed defaults = parse({});
+  ASSERT_EQ(defaults.error, "");
+  EXPECT_FALSE(defaults.options.fullscreen);
+  EXPECT_EQ(defaults.options.scale, 2);
+  EXPECT_EQ(defaults.options.scene, "menu_main");
+  EXPECT_FALSE(defaults.options.seed.has_value());
+  EXPECT_FALSE(defaults.options.script.has_value());
+  EXPECT_EQ(parse({"--scale", "1", "--windowed"}).options.scale, 1);
+}
+
+struct BadCase {
+  std::vector<const char*> args;
+  std::string error;
+};
+
+TEST(Options, AWrongOptionIsNamedWithWhatItTakes) {
+  const BadCase cases[] = {
+      {{"--scale", "99"}, "--scale takes a whole number from 1 to 16, not '99'"},
+      {{"--scale", "0"}, "--scale takes a whole number from 1 to 16, not '0'"},
+      {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16, not '2x'"},
+      {{"--scale"}, "--scale needs a whole number from 1 to 16"},
+      {{"--scene", "cave"}, "--scene takes menu_main, menu_options or room_default, not 'cave'"},
+      {{"--seed", "-1"}, "--seed takes a whole number from 0 to 18446744073709551615, not '-1'"},
+      {{"--save-dir", ""}, "--save-dir takes a folder, not ''"},
+      {{"--script"}, "--script needs a script file"},
+      {{"--windowed", "--bogus"}, "unknown option '--bogus'"},
+      // The first wrong option is the one reported.
+      {{"-x", "--scale", "99"}, "unknown option '-x'"},
+  };
+  for (const BadCase& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args.front();
+}
+
+}  // namespace
+}  // namespace app
