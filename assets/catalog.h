@@ -65,10 +65,22 @@ inline constexpr std::array kSprites = {
     // 13 frames a frame over 12 steps one at a time: its six frames of life show 1 to 6
     SpriteInfo{"explosion", 12, 150, 150},
     SpriteInfo{"player_laser", 1, 20, 6},
-    SpriteInfo{"monster_ghost", 4, 50, 50},
-    // sky: frame 0 is the day, frame 1 the night
-    SpriteInfo{"top_day", 2, 1250, 200},
-    SpriteInfo{"cloud", 3, 120, 50},
+    SpriteInfo{"ghost", 4, 50, 50},  // drawn at 70 % alpha, never mirrored
+    SpriteInfo{"ghost_fog", 1, 50, 50},
+    // sky: frame 0 is the day; the night runs through dusk, night and dawn
+    SpriteInfo{"top_day", 4, 1250, 200},
+    // clouds, drawn at a quarter to half their size; each keeps to the lower part
+    // of its picture so that it shows in the sky below the HUD's top plates
+    SpriteInfo{"cloud0", 1, 360, 240},
+    SpriteInfo{"cloud1", 1, 360, 240},
+    SpriteInfo{"cloud2", 1, 360, 240},
+    SpriteInfo{"cloud3", 1, 360, 240},
+    SpriteInfo{"cloud4", 1, 360, 240},
+    SpriteInfo{"cloud5", 1, 360, 240},
+    SpriteInfo{"cloud6", 1, 360, 240},
+    SpriteInfo{"cloud7", 1, 360, 240},
+    SpriteInfo{"cloud8", 1, 360, 240},
+    SpriteInfo{"cloud9", 1, 360, 240},
     // menus (440 × 330 scenes)
     SpriteInfo{"game_title", 1, 320, 80},
     SpriteInfo{"loading_background", 1, 440, 330},

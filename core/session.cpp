@@ -4,6 +4,7 @@
 
 #include "assets/catalog.h"
 #include "core/registry.h"
+#include "frontend/controls.h"
 
 namespace core {
 
@@ -26,6 +27,10 @@ Session::Session(engine::Audio& audio, const Options& options) : audio_(audio) {
                                                             .banner = banner_,
                                                             .input = input_});
   world_->set_user(&state_);
+  // The main menu sets the overlay in its first frame; a run that enters
+  // another scene before that (a script, a test) gets the same overlay, so
+  // the on-screen regions lie where the game puts them.
+  world_->set_overlay_size(frontend::kOverlayWidth, frontend::kOverlayHeight);
 }
 
 Session::~Session() = default;

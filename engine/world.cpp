@@ -54,7 +54,8 @@ bool axis_times(double a0, double a1, double b0, double b1, double d, double& en
 
 // A uniform grid of 50 px cells over the scene. Every live entity with a box
 // of some area is filed in the cells its box covers; boxes that are large or
-// reach outside the scene go to `oversized`, which every query also scans.
+// reach outside the scene go to `oversized`, which every query also scans
+// (a frozen one of those is left out until it is woken).
 struct Grid {
   int cols = 0;
   int rows = 0;
@@ -213,6 +214,9 @@ struct World::Impl {
     Grid::span(b, x0, y0, x1, y1);
     if (x0 < 0 || y0 < 0 || x1 >= grid.cols || y1 >= grid.rows || x1 - x0 >= kMaxCellsPerAxis ||
         y1 - y0 >= kMaxCellsPerAxis) {
+      // A frozen entity outside the grid (a laser bolt that flew off) stays
+      // unfiled until it is woken: `oversized` is scanned by every query.
+      if (!e.active_) return;
       e.oversized_ = true;
       grid.oversized.push_back(&e);
       return;
@@ -277,12 +281,21 @@ struct World::Impl {
     counts[e.kind_.value] += delta;
   }
 
+  // Frozen entities stay filed in the grid's cells (queries pass over them,
+  // and the stones' support test looks for them), but one frozen outside the
+  // grid leaves `oversized`, which every query scans, until it is woken.
   void set_active(Entity& e, bool on) {
     if (!e.alive_ || e.active_ == on) return;
     count_in(e, -1);
     e.active_ = on;
     count_in(e, +1);
     active_dirty = true;
+    if (on) {
+      unfile(e);
+      file(e);
+    } else if (e.oversized_) {
+      unfile(e);
+    }
   }
 
   // Frees what was destroyed and sweeps it from the lists.

@@ -31,11 +31,32 @@ void update_sky(engine::World& w, engine::Entity& sky) {
   // On the frame the index reaches 1 both steps run: the night begins at once.
   if (sky.frame >= 1 - engine::kTolerance && sky.field(kGeneratedField) == 0) {
     s.day = 0;
-    ghost_spawn_scan(w);
+    ghost_spawn_scan(w, sky);
     sky.field(kGeneratedField) = 1;
   }
 }
 
-void ghost_spawn_scan(engine::World&) {}
+void ghost_spawn_scan(engine::World& w, const engine::Entity& sky) {
+  constexpr double kMinDepth = 1000;
+  constexpr double kReach = 600;  // rows scanned above and below the robot
+  constexpr double kStep = 50;
+  constexpr double kFirstColumn = 75;
+  constexpr double kLastColumn = 1175;
+  constexpr double kFarFromRobot = 400;
+  const engine::Entity* robot = w.first(core::Kind::player);
+  if (robot == nullptr || robot->y() < kMinDepth - engine::kTolerance) return;
+  const double robot_y = robot->y();
+  for (double r = robot_y - kReach; r <= robot_y + kReach + engine::kTolerance; r += kStep) {
+    for (double c = kFirstColumn; c <= kLastColumn; c += kStep) {
+      if (w.at_point(c, r) != nullptr) continue;
+      if (w.random().real(10) >= 3) continue;
+      if (!w.place_free(sky, c + 25, r + 25)) continue;
+      if (w.place_free(sky, c + 25, r + 75)) continue;
+      if (!(engine::World::gap(sky, *robot) > kFarFromRobot)) continue;
+      if (engine::nearly(r, robot_y)) continue;
+      w.create(core::Kind::monster_ghost, c - 25, r - 25);
+    }
+  }
+}
 
 }  // namespace sky

@@ -40,6 +40,9 @@ void build_room_default(engine::World& w) {
     build_terrain(w);
   }
 
+  // The clouds' generator near the top of the world: frozen with the surface
+  // while the robot is deep.
+  w.create(Kind::clouds_generator, kCloudsGeneratorX, kCloudsGeneratorY);
   w.create(Kind::shop, kShopX, kShopY);
   w.create(Kind::home0, kHomeX, kHomeY);
   w.create(Kind::hud_master, 0, 0);

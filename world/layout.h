@@ -45,5 +45,8 @@ inline constexpr double kShopX = 150;
 inline constexpr double kShopY = 50;
 inline constexpr double kHomeX = 1000;
 inline constexpr double kHomeY = 50;
+// Where the clouds' generator stands, in the sky at the world's left edge.
+inline constexpr double kCloudsGeneratorX = 0;
+inline constexpr double kCloudsGeneratorY = 0;
 
 }  // namespace world

@@ -632,6 +632,45 @@ TEST_F(WorldTest, AFrozenEntityIsSeenByNoQueryAndTakesPartInNothing) {
   EXPECT_EQ(w().at_point(110, 810), &block);
 }
 
+// A frozen entity leaves the spatial grid. What happens to it while frozen
+// (a move, a kind change, a move far outside the scene) must put it back
+// where it then stands when it wakes, and nowhere else.
+TEST_F(WorldTest, AnEntityChangedWhileFrozenIsFoundWhereItStandsOnceWoken) {
+  def(K::big).box = {0, 0, 300, 300};
+  struct Case {
+    const char* what;
+    Vec2 to;
+    K kind;
+    Vec2 found_at;  // where a point query finds it once woken
+    Vec2 empty_at;  // where it stood when frozen
+  };
+  const Case cases[] = {
+      {"moved one cell", {150, 800}, K::block, {160, 810}, {110, 810}},
+      {"moved far outside the scene and back in", {-5000, 800}, K::block, {-4990, 810}, {110, 810}},
+      {"changed to a kind with a larger box", {100, 800}, K::big, {390, 1090}, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    Entity& e = make(K::block, 100, 800);
+    w().deactivate_outside({0, 0, 1000, 700}, nullptr);
+    ASSERT_FALSE(e.active());
+    e.set_position(c.to.x, c.to.y);
+    if (c.kind != K::block) w().change_kind(e, c.kind, false);
+    EXPECT_EQ(w().at_point(c.found_at.x, c.found_at.y), nullptr) << "frozen";
+    w().activate_all();
+    EXPECT_EQ(w().at_point(c.found_at.x, c.found_at.y), &e);
+    if (c.empty_at.x >= 0 && (c.empty_at.x < c.to.x || c.empty_at.x >= c.to.x + 50)) {
+      EXPECT_EQ(w().at_point(c.empty_at.x, c.empty_at.y), nullptr);
+    }
+    // Frozen again and destroyed while frozen, it leaves nothing behind.
+    w().deactivate_outside({0, 0, 1, 1}, nullptr);
+    w().destroy(e);
+    w().activate_all();
+    EXPECT_EQ(w().at_point(c.found_at.x, c.found_at.y), nullptr);
+  }
+}
+
 TEST_F(WorldTest, AHiddenEntityIsNotDrawnButStillCollidesAndIsFound) {
   def(K::block).solid = true;
   def(K::block).sprite = "one";

@@ -96,7 +96,9 @@ TEST_F(Camera, DeepDownOnlyABandAroundTheViewRuns) {
 
 TEST_F(Camera, AlwaysActiveKindsRunWhereverTheyAre) {
   w().create(Kind::cloud, 100, 20);
-  w().create(Kind::clouds_generator, 0, 0);
+  // The layout's generator has made its clouds; it makes no more in these frames.
+  const int clouds = w().count(Kind::cloud);
+  ASSERT_EQ(w().count(Kind::clouds_generator), 1);
   w().create(Kind::tnt, 600, 14000);
   w().create(Kind::shop_specials_toolbar, 600, 100);
   w().create(Kind::dirt_entry, 600, 14000);  // not exempt, for contrast
@@ -110,7 +112,7 @@ TEST_F(Camera, AlwaysActiveKindsRunWhereverTheyAre) {
   EXPECT_EQ(w().count(Kind::shop), 1);
   EXPECT_EQ(w().count(Kind::home0), 1);
   EXPECT_EQ(w().count(Kind::hud_master), 1);
-  EXPECT_EQ(w().count(Kind::cloud), 1);
+  EXPECT_EQ(w().count(Kind::cloud), clouds);
   EXPECT_EQ(w().count_frozen(Kind::clouds_generator), 1) << "the generator is not exempt";
   EXPECT_EQ(w().count(Kind::player), 1);
 }

@@ -38,10 +38,13 @@ TEST_F(Sky, ANewGameStartsAtDawnAndNightFallsAThousandFramesLater) {
 
 TEST_F(Sky, TheNightLastsUntilTheFramesWrapThenDayReturns) {
   enter_game();
-  engine::Entity& clock = sky_from(1.9);
+  const int sky_frames = w().sprite_frames(w().sprite("top_day"));
+  // Each picture after the day's adds 1000 frames of night: long enough to meet ghosts in.
+  ASSERT_GE(sky_frames, 3);
+  engine::Entity& clock = sky_from(sky_frames - 0.1);
   frames(1);
   EXPECT_EQ(s().day, 0);
-  // 1.9 to the wrap at 2 is about 100 frames.
+  // 0.1 before the wrap is about 100 frames.
   frames(95);
   EXPECT_EQ(s().day, 0);
   frames(10);

@@ -9,6 +9,15 @@ namespace assetgen {
 
 using namespace palette;
 
+void fog_murk(Image& img) {
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const float n = fbm(static_cast<float>(x), static_cast<float>(y), 12.5f, 2, 5150, 4);
+      const Color c = mix(rgb(0x070a14), rgb(0x141a2c), n);
+      img.set(x, y, c.with_alpha(0.9f + 0.04f * n));
+    }
+}
+
 void vertical_gradient(Image& img, int y0, int y1, Color top, Color bottom) {
   for (int y = std::max(0, y0); y < std::min(img.height(), y1); ++y) {
     const float t = y1 - 1 > y0 ? static_cast<float>(y - y0) / static_cast<float>(y1 - 1 - y0) : 0;

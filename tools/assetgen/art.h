@@ -86,6 +86,10 @@ void nugget(Image& img, float cx, float cy, float r, Color dark, Color body, Col
 // Fills the image with a vertical gradient from `top` to `bottom` over rows y0..y1.
 void vertical_gradient(Image& img, int y0, int y1, Color top, Color bottom);
 
+// The murk of the fog over what the robot's light does not reach, over the
+// whole image: nearly opaque, with a faint cloudy texture.
+void fog_murk(Image& img);
+
 // A robot, facing right, centred in a box of `size` pixels with its feet on
 // the bottom; used by the player sprite and by icons.
 void draw_robot(Image& img, float ox, float oy, float scale, bool flying, int flame_phase);

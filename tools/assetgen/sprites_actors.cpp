@@ -250,6 +250,21 @@ Image make_ghost(int frame, int w, int h) {
   return img;
 }
 
+// The fog over a ghost beyond the robot's light: the same murk as the fog
+// over blocks, with two faint eyes glinting through it.
+Image make_ghost_fog(int, int w, int h) {
+  Image img(w, h);
+  fog_murk(img);
+  Image eyes(w, h);
+  for (const float ex : {19.5f, 30.5f})
+    fill(
+        eyes, [=](float x, float y) { return sd_ellipse(x, y, ex, 16, 1.8f, 2.6f); },
+        rgb(0xc8f0ff, 0.55f));
+  img.draw(glow_of(eyes, rgb(0x9fe0ff), 3, 0.5f), 0, 0);
+  img.draw(eyes, 0, 0);
+  return img;
+}
+
 constexpr std::array kMakers = {
     SpriteMaker{"player", make_player},
     SpriteMaker{"arrow_left", make_arrow_left},
@@ -257,7 +272,8 @@ constexpr std::array kMakers = {
     SpriteMaker{"player_laser", make_laser},
     SpriteMaker{"tnt", make_tnt},
     SpriteMaker{"explosion", make_explosion},
-    SpriteMaker{"monster_ghost", make_ghost},
+    SpriteMaker{"ghost", make_ghost},
+    SpriteMaker{"ghost_fog", make_ghost_fog},
 };
 
 }  // namespace

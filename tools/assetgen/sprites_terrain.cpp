@@ -331,12 +331,7 @@ Image make_nearly(int, int w, int h) {
 
 Image make_fog(int, int w, int h) {
   Image img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float n = fbm(static_cast<float>(x), static_cast<float>(y), 12.5f, 2, 5150, 4);
-      const Color c = mix(rgb(0x070a14), rgb(0x141a2c), n);
-      img.set(x, y, c.with_alpha(0.9f + 0.04f * n));
-    }
+  fog_murk(img);
   return img;
 }
 
