@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
                               .fullscreen = args->fullscreen,
                               .assets = assets,
                               .on_close = save,
-                              .on_background = save};
+                              .on_background = save,
+                              .touch_controls_sprite = "controls_background"};
   std::string error;
   // Declared first so that it is torn down last: SDL_Quit ends everything.
   const std::unique_ptr<engine::sdl::Platform> platform =

@@ -137,7 +137,10 @@ struct FrozenBolts {
 void BM_FrameWithFrozenBolts(benchmark::State& st) {
   FrozenBolts scene(static_cast<int>(st.range(0)));
   engine::World& w = scene.game.world();
+  core::GameState& s = scene.game.state();
   for (auto _ : st) {
+    // Held at full health: the depth's damage would end the game mid-run.
+    s.player_health = s.player_health_max;
     w.frame();
     benchmark::DoNotOptimize(w.draw_list().world.size());
   }
@@ -152,6 +155,30 @@ void BM_ActivationPassWithFrozenBolts(benchmark::State& st) {
   st.counters["frozen_bolts"] = w.count_frozen(Kind::player_laser);
 }
 BENCHMARK(BM_ActivationPassWithFrozenBolts)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// One frame at the surface in flight against the ceiling, held by Up through
+// the key layer (0) or by the pointer on the robot (1), for comparison.
+void BM_FrameFlying(benchmark::State& st) {
+  Game game;
+  engine::World& w = game.world();
+  w.enter_scene("room_default");
+  for (int i = 0; i < 100; ++i) w.frame();
+  if (st.range(0) == 0) {
+    game.input().key_down(engine::key::up);
+  } else {
+    const engine::Entity* robot = w.first(Kind::player);
+    const engine::View& v = w.view();
+    game.input().touch_down(engine::Input::kMouse, {(robot->x() + 25 - v.left) / v.width,
+                                                    (robot->y() + 25 - v.top) / v.height});
+  }
+  for (int i = 0; i < 30; ++i) w.frame();
+  for (auto _ : st) {
+    w.frame();
+    game.state().player_energy = 100;  // a whole run's worth of flight
+    benchmark::DoNotOptimize(w.draw_list().world.size());
+  }
+  st.counters["robot_y"] = w.first(Kind::player)->y();
+}
+BENCHMARK(BM_FrameFlying)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A frame after a teleport home from 100 rows down: the surface band was woken
 // at once and the band left behind runs on until the next activation pass

@@ -5,6 +5,7 @@
 #include "assets/catalog.h"
 #include "core/registry.h"
 #include "frontend/controls.h"
+#include "frontend/keys.h"
 
 namespace core {
 
@@ -31,6 +32,7 @@ Session::Session(engine::Audio& audio, const Options& options) : audio_(audio) {
   // another scene before that (a script, a test) gets the same overlay, so
   // the on-screen regions lie where the game puts them.
   world_->set_overlay_size(frontend::kOverlayWidth, frontend::kOverlayHeight);
+  world_->keys().set_def(&frontend::key_layer());
 }
 
 Session::~Session() = default;

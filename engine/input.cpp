@@ -10,6 +10,40 @@ bool in_range(int code) { return code >= 0 && code < Input::kCodes; }
 
 }  // namespace
 
+Input::Input() {
+  for (int c = 0; c < kCodes; ++c)
+    route_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+}
+
+void Input::uncoded_down(int id) {
+  if (std::find(uncoded_.begin(), uncoded_.end(), id) != uncoded_.end()) return;
+  uncoded_.push_back(id);
+  uncoded_went_down_ = true;
+}
+
+void Input::uncoded_up(int id) { std::erase(uncoded_, id); }
+
+bool Input::key_down_now(int code) const {
+  return in_range(code) && keyboard_[static_cast<std::size_t>(code)];
+}
+
+void Input::route(int code, int delivered) {
+  if (!in_range(code)) return;
+  route_[static_cast<std::size_t>(code)] =
+      static_cast<std::uint8_t>(in_range(delivered) ? delivered : 0);
+}
+
+void Input::set_virtual_pointer(std::optional<Vec2> at, bool down) {
+  virtual_at_ = at;
+  virtual_down_ = at.has_value() && down;
+}
+
+void Input::drop_virtual_pointer() {
+  virtual_at_.reset();
+  virtual_down_ = false;
+  virtual_dropped_ = true;
+}
+
 void Input::key_down(int code) {
   if (!in_range(code)) return;
   // Key repeat from the keyboard is not a new press.
@@ -54,6 +88,8 @@ void Input::hover(Vec2 screen) { hover_ = screen; }
 void Input::release_all() {
   keyboard_.reset();
   went_down_.reset();
+  uncoded_.clear();
+  uncoded_went_down_ = false;
   touches_.clear();
   taps_.clear();
   pointer_went_down_ = false;
@@ -78,16 +114,41 @@ void Input::begin_frame(const Rect& view, Vec2 overlay) {
       if (r.rect.contains(p.x * overlay.x, p.y * overlay.y)) region_tapped.set(code);
     }
   }
-  went_down_frame_ = went_down_ | region_tapped;
-  keyboard_now_ = keyboard_ | went_down_;
+  // The keyboard as the rules see it: each key through its route, so a key
+  // the layer has taken is not seen at all and an alias is seen as its code.
+  std::bitset<kCodes> keys_held;
+  std::bitset<kCodes> keys_down;
+  for (std::size_t c = 0; c < kCodes; ++c) {
+    if (!keyboard_[c] && !went_down_[c]) continue;
+    const std::size_t to = route_[c];
+    if (to == 0) continue;
+    if (keyboard_[c]) keys_held.set(to);
+    if (went_down_[c]) keys_down.set(to);
+  }
+  if (!uncoded_.empty()) keys_held.set(key::uncoded);
+  if (uncoded_went_down_) keys_down.set(key::uncoded);
+  went_down_frame_ = keys_down | region_tapped;
+  keyboard_now_ = keys_held | keys_down;
   now_ = keyboard_now_ | went_down_frame_ | region_held;
   went_down_.reset();
+  uncoded_went_down_ = false;
   taps_.clear();
 
-  pointer_now_ = !touches_.empty() || pointer_went_down_;
+  const bool real = !touches_.empty() || pointer_went_down_;
+  // A dropped pointer goes away without a release.
+  if (virtual_dropped_ && !real) pointer_before_ = false;
+  virtual_dropped_ = false;
+  pointer_now_ = real || virtual_down_;
   pointer_went_down_frame_ = pointer_went_down_;
   pointer_went_down_ = false;
 
+  if (!real && virtual_at_) {
+    const Vec2 p = *virtual_at_;
+    pointer_world_ = p;
+    pointer_overlay_ = {view.w > 0 ? (p.x - view.x) / view.w * overlay.x : 0,
+                        view.h > 0 ? (p.y - view.y) / view.h * overlay.y : 0};
+    return;
+  }
   const Vec2 s = touches_.empty() ? hover_ : touches_.front().screen;
   pointer_world_ = {view.x + s.x * view.w, view.y + s.y * view.h};
   pointer_overlay_ = {s.x * overlay.x, s.y * overlay.y};

@@ -2,11 +2,14 @@
 // and on-screen key regions. Backends feed raw events between frames; the
 // world calls begin_frame() at the start of each frame, after which the
 // "pressed this frame" and "released this frame" answers hold for that frame.
+// Before that the key layer (key_layer.h) may take keyboard keys for the
+// pointer or give them another code; the rules then see only the result.
 #pragma once
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -26,18 +29,58 @@ inline constexpr int insert = 45;
 inline constexpr int numpad1 = 97;    // to numpad5 = 101
 inline constexpr int add = 107;       // keypad +
 inline constexpr int subtract = 109;  // keypad -
+inline constexpr int lshift = 160;
 inline constexpr int rshift = 161;
+inline constexpr int tab = 9;
+inline constexpr int enter = 13;
+inline constexpr int oem_plus = 187;   // the main row's = and + key
+inline constexpr int oem_minus = 189;  // the main row's - key
+// A gamepad's buttons and stick directions, by the codes the same key space
+// gives them (195 to 218).
+namespace pad {
+inline constexpr int a = 195;
+inline constexpr int b = 196;
+inline constexpr int x = 197;
+inline constexpr int y = 198;
+inline constexpr int right_shoulder = 199;
+inline constexpr int left_shoulder = 200;
+inline constexpr int left_trigger = 201;
+inline constexpr int right_trigger = 202;
+inline constexpr int dpad_up = 203;
+inline constexpr int dpad_down = 204;
+inline constexpr int dpad_left = 205;
+inline constexpr int dpad_right = 206;
+inline constexpr int start = 207;
+inline constexpr int back = 208;
+inline constexpr int left_stick_button = 209;
+inline constexpr int right_stick_button = 210;
+inline constexpr int left_stick_up = 211;
+inline constexpr int left_stick_down = 212;
+inline constexpr int left_stick_right = 213;
+inline constexpr int left_stick_left = 214;
+inline constexpr int right_stick_up = 215;
+inline constexpr int right_stick_down = 216;
+inline constexpr int right_stick_right = 217;
+inline constexpr int right_stick_left = 218;
+}  // namespace pad
+// Where a key with no code of its own is held: it counts for "any key" only.
+inline constexpr int uncoded = 255;
 inline constexpr int letter(char c) { return c >= 'a' ? c - 'a' + 65 : c; }
 }  // namespace key
 
 class Input {
  public:
+  Input();
   static constexpr int kCodes = 256;
   static constexpr int kMouse = -1;  // touch id of the mouse
 
   // --- Fed by backends and the scenario console, between frames.
   void key_down(int code);
   void key_up(int code);
+  // A key that has no code of its own, by an id of the backend's (its scan
+  // code): it counts for "any key" and nothing else.
+  void uncoded_down(int id);
+  void uncoded_up(int id);
   // A touch or the mouse button at a point given as a fraction (0..1) of the
   // game screen (the area where the view and the overlay are drawn).
   void touch_down(std::int64_t id, Vec2 screen);
@@ -47,6 +90,22 @@ class Input {
   void hover(Vec2 screen);
   // Forget every key and touch (focus lost).
   void release_all();
+
+  // --- Run by the key layer (key_layer.h) at the start of each frame, before begin_frame.
+  // The keyboard's keys (not the regions') that went down since the last frame, and those held.
+  [[nodiscard]] const std::bitset<kCodes>& keys_went_down() const { return went_down_; }
+  [[nodiscard]] bool key_down_now(int code) const;
+  // What a keyboard key is delivered to the rules as while it stays down: its
+  // own code, another code, or nothing (0): a key the layer has taken.
+  void route(int code, int delivered);
+  // The pointer the layer works for this frame, at a world point: down, or up
+  // there (a release is judged where it happens); nullopt when it rests. It
+  // feeds no key region. A real pointer, when down, comes first.
+  void set_virtual_pointer(std::optional<Vec2> at, bool down);
+  // Takes that pointer away without a release (the scene it acted in is gone).
+  void drop_virtual_pointer();
+  // Whether a real pointer (mouse or touch) went down since the last frame.
+  [[nodiscard]] bool real_pointer_went_down() const { return pointer_went_down_; }
 
   // --- Run by the world at the start of each frame.
   // `view` maps the screen to world coordinates, `overlay` is the overlay size.
@@ -94,6 +153,12 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<Vec2> taps_;  // where touches went down since the last frame (quick taps count too)
   std::vector<Region> regions_;
+  std::array<std::uint8_t, kCodes> route_{};  // 0: consumed; filled with each code's own at start
+  std::vector<int> uncoded_;                  // ids of the uncoded keys held
+  bool uncoded_went_down_ = false;
+  std::optional<Vec2> virtual_at_;
+  bool virtual_down_ = false;
+  bool virtual_dropped_ = false;
   int next_region_ = 1;
   Vec2 hover_{0.5, 0.5};
   bool pointer_now_ = false;

@@ -424,6 +424,7 @@ void World::frame() {
   Impl& m = *impl_;
   if (m.pending_scene >= 0) apply_pending_scene();  // asked for between frames
   ++frames_;
+  keys_.begin_frame(*this);
   services_.input.begin_frame(view_.rect(), overlay_);
   m.in_frame = true;
   const bool complete = run_phases();
@@ -573,6 +574,7 @@ bool World::run_phases() {
       painter_.sprite(e->sprite, e->frame, e->x_, e->y_, e->xscale, e->yscale, e->tint, e->alpha);
     }
   }
+  keys_.draw(*this);
   painter_.set_target(&m.next_draw.overlay);
   for (Entity* e : m.phase) {
     if (!Impl::live(e) || !e->visible) continue;

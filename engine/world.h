@@ -23,6 +23,7 @@
 #include "engine/draw_list.h"
 #include "engine/entity.h"
 #include "engine/input.h"
+#include "engine/key_layer.h"
 #include "engine/kind.h"
 #include "engine/random.h"
 #include "engine/storage.h"
@@ -178,6 +179,8 @@ class World {
 
   // ---- Services
   [[nodiscard]] Input& input() { return services_.input; }
+  // The keys that stand in for the pointer; the game gives it its bindings.
+  [[nodiscard]] KeyLayer& keys() { return keys_; }
   [[nodiscard]] Audio& audio() { return services_.audio; }
   [[nodiscard]] IniStore& storage() { return services_.storage; }
   [[nodiscard]] Random& random() { return services_.random; }
@@ -217,6 +220,7 @@ class World {
   Vec2 overlay_{440, 330};
   DrawList draw_;
   Painter painter_{draw_};
+  KeyLayer keys_;
   void* user_ = nullptr;
 };
 

@@ -183,17 +183,9 @@ bool fogged(double threshold, double robot_y, double gap, double radius) {
 void tap_block(World& w, Entity& block) {
   Entity* robot = robot_of(w);
   if (robot == nullptr) return;
-  // Under, over, right, left of the robot; the cell over it only while the
-  // robot is close up under it.
-  struct Probe {
-    double dx;
-    double dy;
-    double max_gap;
-  };
-  static constexpr Probe kProbes[] = {{0, 50, 50}, {0, -50, 25}, {50, 0, 50}, {-50, 0, 50}};
   const BlockKind& row = row_of(block);
   auto& s = core::state(w);
-  for (const Probe& p : kProbes) {
+  for (const TapProbe& p : kTapProbes) {
     if (World::gap(block, *robot) < p.max_gap &&
         w.at_point(robot->x() + p.dx, robot->y() + p.dy) == &block) {
       block.hp -= s.player_pickaxe;

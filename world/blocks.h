@@ -122,6 +122,21 @@ enum class Cracks { none, half, nearly };
 [[nodiscard]] bool fogged(double threshold, double robot_y, double gap, double radius);
 
 // ---- Rules
+// The cells a tap reaches, as points beside the robot's position that a
+// point query must find the block at: under, over, right, left. The cell over
+// the robot counts only while the robot is close up under it.
+struct TapProbe {
+  double dx;
+  double dy;
+  double max_gap;
+};
+inline constexpr std::array kTapProbes = {TapProbe{0, kCell, kCell}, TapProbe{0, -kCell, kCell / 2},
+                                          TapProbe{kCell, 0, kCell}, TapProbe{-kCell, 0, kCell}};
+enum class TapSide { under, over, right, left };
+[[nodiscard]] constexpr const TapProbe& tap_probe(TapSide side) {
+  return kTapProbes[static_cast<std::size_t>(side)];
+}
+
 // Tap mining: the pointer pressed on a block of a kind that taps break.
 void tap_block(engine::World& w, engine::Entity& block);
 // Breaking (update): a block at or below 0 hp is destroyed, and the robot is

@@ -326,6 +326,11 @@ Value Machine::get(const Name& n) {
             return Value::boolean(std::filesystem::exists(target_.storage.path_of(file), ec));
           },
           [&](const name::Frames&) -> Value { return static_cast<double>(frames()); },
+          [&](const name::Focus& r) -> Value {
+            if (r.shown) return Value::boolean(w.keys().focus_shown());
+            const engine::Entity* e = w.keys().focused(w);
+            return e != nullptr ? Value(std::string(w.kinds().name(e->kind()))) : Value::none();
+          },
           [&](const VarRef& r) -> Value { return vars_.find(r.name)->second; },
       },
       n.ref);

@@ -144,6 +144,8 @@ const struct {
     {"save_exists", name::FileExists{.achievements = false}},
     {"ach_exists", name::FileExists{.achievements = true}},
     {"frames", name::Frames{}},
+    {"focus", name::Focus{.shown = false}},
+    {"focus_shown", name::Focus{.shown = true}},
 };
 
 // Names followed by an argument list or a field.

@@ -101,12 +101,17 @@ struct FileExists {
   bool achievements = false;  // else the save file
 };
 struct Frames {};
+// The entity the keys' focus is on (its kind, or none), and whether it shows.
+struct Focus {
+  bool shown = false;  // else the kind
+};
 }  // namespace name
 
-using NameRef = std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed,
-                             name::ShopCell, name::Scene, name::Robot, name::View, name::At,
-                             name::First, name::Count, name::Sound, name::MasterVolume, name::Drawn,
-                             name::Sprite, name::Ini, name::FileExists, name::Frames, VarRef>;
+using NameRef =
+    std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed, name::ShopCell,
+                 name::Scene, name::Robot, name::View, name::At, name::First, name::Count,
+                 name::Sound, name::MasterVolume, name::Drawn, name::Sprite, name::Ini,
+                 name::FileExists, name::Frames, name::Focus, VarRef>;
 
 struct Name {
   NameRef ref;

@@ -48,6 +48,9 @@ std::unique_ptr<Platform> Platform::open(const Options& options, const Catalog& 
     SDL_Quit();
     return nullptr;
   }
+  // Without game controller support the game is still played from the
+  // keyboard, the mouse and the screen.
+  static_cast<void>(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER));
   // Without a display SDL falls back to a video driver that shows nothing;
   // a game nobody can see must not run on. Asked for by name (tests,
   // SDL_VIDEODRIVER=offscreen), such a driver is fine.
@@ -125,12 +128,16 @@ Platform::Platform(Key, const Options& options, SDL_Window* window, SDL_Renderer
       renderer_(renderer),
       draw_(std::make_unique<Renderer>(renderer, catalog, options.assets)),
       view_(options.view) {
+  if (!options.touch_controls_sprite.empty()) {
+    touch_controls_sprite_ = catalog.sprite(options.touch_controls_sprite);
+  }
   SDL_RendererInfo info{};
   vsync_ =
       SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 Platform::~Platform() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   draw_.reset();  // textures and fonts go before the renderer and TTF
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -158,6 +165,61 @@ void Platform::close() {
 Vec2 Platform::pointer(double window_fx, double window_fy) const {
   const Vec2 out = output_size(renderer_);
   return screen_fraction({window_fx, window_fy}, out, fit_view(out, view_));
+}
+
+double TouchFade::alpha(double seconds) {
+  if (seconds < hold) return 1;
+  return std::clamp(1 - (seconds - hold) / fade, 0.0, 1.0);
+}
+
+double Platform::touch_controls_alpha() const {
+  if (other_input_since_ == 0) return 1;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  return TouchFade::alpha(static_cast<double>(now - other_input_since_) /
+                          static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
+void Platform::touched(bool touch) {
+  if (touch) {
+    other_input_since_ = 0;
+  } else if (other_input_since_ == 0) {
+    other_input_since_ = std::max<Uint64>(1, SDL_GetPerformanceCounter());
+  }
+}
+
+bool Platform::pad_in_use(int which) {
+  if (active_pad_ < 0) active_pad_ = which;
+  return active_pad_ == which;
+}
+
+void Platform::pad_key(int code, bool down, Input& input) {
+  if (code == 0) return;
+  touched(false);
+  if (down) {
+    if (std::find(pad_codes_down_.begin(), pad_codes_down_.end(), code) == pad_codes_down_.end()) {
+      pad_codes_down_.push_back(code);
+    }
+    input.key_down(code);
+  } else {
+    std::erase(pad_codes_down_, code);
+    input.key_up(code);
+  }
+}
+
+// An unplugged controller lets go of everything it held; the next one used takes over.
+void Platform::pad_removed(int which, Input& input) {
+  for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == which) {
+      SDL_GameControllerClose(*it);
+      pads_.erase(it);
+      break;
+    }
+  }
+  if (which != active_pad_) return;
+  for (int code : pad_codes_down_) input.key_up(code);
+  pad_codes_down_.clear();
+  axis_side_ = {};
+  active_pad_ = -1;
 }
 
 void Platform::handle(const SDL_Event& e, Input& input) {
@@ -210,16 +272,53 @@ void Platform::handle(const SDL_Event& e, Input& input) {
         if (e.key.repeat == 0) toggle_fullscreen();
         break;
       }
+      touched(false);
       if (e.key.repeat != 0) break;
-      if (const int code = virtual_key(key); code != 0) input.key_down(code);
+      // A key without a code of its own still counts as a key held.
+      if (const int code = virtual_key(key); code != 0) {
+        input.key_down(code);
+      } else {
+        input.uncoded_down(e.key.keysym.scancode);
+      }
       break;
     }
     case SDL_KEYUP:
-      if (const int code = virtual_key(e.key.keysym.sym); code != 0) input.key_up(code);
+      if (const int code = virtual_key(e.key.keysym.sym); code != 0) {
+        input.key_up(code);
+      } else {
+        input.uncoded_up(e.key.keysym.scancode);
+      }
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which); pad != nullptr) {
+        pads_.push_back(pad);
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      pad_removed(e.cdevice.which, input);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (!pad_in_use(e.cbutton.which)) break;
+      pad_key(pad_button_code(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, input);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis >= axis_side_.size() || !pad_in_use(e.caxis.which)) break;
+      int& side = axis_side_[e.caxis.axis];
+      const int now = axis_side(e.caxis.value, side);
+      if (now == side) break;
+      const AxisKeys keys = axis_keys(e.caxis.axis);
+      const auto code_of = [&keys](int s) { return s < 0 ? keys.negative : keys.positive; };
+      if (side != 0) pad_key(code_of(side), false, input);
+      if (now != 0) pad_key(code_of(now), true, input);
+      side = now;
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        touched(false);
         input.touch_down(Input::kMouse, mouse(e.button.x, e.button.y));
+      }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -234,8 +333,10 @@ void Platform::handle(const SDL_Event& e, Input& input) {
       }
       break;
     case SDL_FINGERDOWN:
-      if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+      if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+        touched(true);
         input.touch_down(touch_id(e.tfinger.fingerId), pointer(e.tfinger.x, e.tfinger.y));
+      }
       break;
     case SDL_FINGERMOTION:
       if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
@@ -309,6 +410,7 @@ void Platform::present(const World& world) {
   }
   const Rect screen = fit_view(output_size(renderer_), view_);
   const DrawList& list = world.draw_list();
+  draw_->set_sprite_fade(touch_controls_sprite_, touch_controls_alpha());
   draw_->draw(list, list.view, list.overlay_size, screen);
   SDL_RenderPresent(renderer_);
   ++presents_;

@@ -1,9 +1,10 @@
 // The SDL2 window the game is played in: it opens a resizable, high-DPI
-// aware window, turns keyboard, mouse and touch events into engine::Input
-// calls, runs the world at the scene's speed on a fixed step and draws its
-// draw list after every step that ran a frame.
+// aware window, turns keyboard, mouse, touch and game controller events into
+// engine::Input calls, runs the world at the scene's speed on a fixed step and
+// draws its draw list after every step that ran a frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/catalog.h"
 #include "engine/geometry.h"
@@ -20,6 +22,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace engine::sdl {
@@ -37,6 +40,18 @@ struct Options {
   std::function<void()> on_close;
   // Run when the app is sent to the background; the loop pauses until it returns.
   std::function<void()> on_background;
+  // The sprite of the on-screen controls' background: it shows while touch is
+  // in use and fades out after a few seconds of other input ("" for none).
+  std::string touch_controls_sprite;
+};
+
+// How the on-screen controls' background fades once input other than touch
+// goes on: fully shown for `hold` seconds, then gone over `fade` seconds.
+struct TouchFade {
+  static constexpr double hold = 4;
+  static constexpr double fade = 1;
+  // Its alpha `seconds` after other input began; negative: touch is in use.
+  [[nodiscard]] static double alpha(double seconds);
 };
 
 class Platform {
@@ -72,6 +87,10 @@ class Platform {
   // event through here).
   void handle(const SDL_Event& e, Input& input);
 
+  // The on-screen controls' background's alpha now (see TouchFade).
+  [[nodiscard]] double touch_controls_alpha() const;
+  // The game controller whose input counts, or -1 (none has been used yet).
+  [[nodiscard]] int active_pad() const { return active_pad_; }
   // Frames presented since the window opened: one for each frame stepped, and
   // one when the window asks to be drawn again.
   [[nodiscard]] std::uint64_t presents() const { return presents_; }
@@ -79,6 +98,12 @@ class Platform {
  private:
   [[nodiscard]] Vec2 pointer(double window_fx, double window_fy) const;
   void close();
+  // Input from a controller counts only while it is the one in use: the first
+  // to send anything, until it is unplugged.
+  [[nodiscard]] bool pad_in_use(int which);
+  void pad_key(int code, bool down, Input& input);
+  void pad_removed(int which, Input& input);
+  void touched(bool touch);
   void present(const World& world);
   // Waits on a desktop until the next pass is worth making.
   void rest(const World& world);
@@ -99,6 +124,13 @@ class Platform {
   std::uint64_t presents_ = 0;
   Vec2 view_{440, 330};
   std::optional<std::pair<int, int>> windowed_size_;  // set when started fullscreen
+  std::vector<_SDL_GameController*> pads_;
+  int active_pad_ = -1;
+  std::array<int, 6> axis_side_{};  // -1, 0, 1 for each axis of the pad in use
+  std::vector<int> pad_codes_down_;
+  // When input other than touch began after the last touch (0: touch in use).
+  std::uint64_t other_input_since_ = 0;
+  int touch_controls_sprite_ = -1;
 };
 
 }  // namespace engine::sdl

@@ -212,14 +212,15 @@ Renderer::Sprite& Renderer::sprite(int index) {
 void Renderer::draw_sprite(const SpriteCmd& c, double left, double top, double sx, double sy,
                            const Rect& screen) {
   if (c.sprite < 0 || static_cast<std::size_t>(c.sprite) >= catalog_.sprites.size()) return;
-  if (c.xscale == 0 || c.yscale == 0 || c.alpha <= 0) return;
+  const double shown = c.sprite == fade_.sprite ? c.alpha * fade_.alpha : c.alpha;
+  if (c.xscale == 0 || c.yscale == 0 || shown <= 0) return;
   Sprite& s = sprite(c.sprite);
   if (!s.texture || s.frames <= 0 || s.pieces.size() < static_cast<std::size_t>(s.frames)) return;
   const SpriteInfo& info = catalog_.sprites[static_cast<std::size_t>(c.sprite)];
   const int frame = ((c.frame % s.frames) + s.frames) % s.frames;
   const auto flip = static_cast<SDL_RendererFlip>((c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                                                   (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
-  const std::uint8_t alpha = to_byte(c.alpha);
+  const std::uint8_t alpha = to_byte(shown);
   SDL_SetTextureColorMod(s.texture.get(), red_of(c.tint), green_of(c.tint), blue_of(c.tint));
   SDL_SetTextureAlphaMod(s.texture.get(), alpha);
   for (const Piece& p : s.pieces[static_cast<std::size_t>(frame)]) {

@@ -67,6 +67,10 @@ class Renderer {
   // the output to black. Does not present.
   void draw(const DrawList& list, const Rect& view, Vec2 overlay, const Rect& screen);
 
+  // Draws every copy of one sprite at this share of its own alpha (1: as the
+  // list says); the backend fades a sprite the list knows nothing about.
+  void set_sprite_fade(int sprite, double alpha) { fade_ = {sprite, alpha}; }
+
   // How many texts were rendered afresh (cache misses) since this was made.
   [[nodiscard]] std::uint64_t texts_rendered() const { return texts_rendered_; }
   [[nodiscard]] std::size_t texts_cached() const { return text_lru_.size(); }
@@ -141,6 +145,10 @@ class Renderer {
   TexturePtr picture_;
   int picture_w_ = 0;
   int picture_h_ = 0;
+  struct Fade {
+    int sprite = -1;
+    double alpha = 1;
+  } fade_;
 };
 
 }  // namespace engine::sdl

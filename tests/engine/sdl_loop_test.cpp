@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/sdl/frame_clock.h"
 #include "engine/sdl/keymap.h"
+#include "engine/sdl/platform.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ TEST(SdlKeys, MapToTheCodesTheRulesTest) {
       {SDLK_RETURN, 13},
       {SDLK_BACKSPACE, 8},
       {SDLK_TAB, 9},
+      // The main row's + and - (laptops alias them to the keypad's) and its punctuation.
+      {SDLK_EQUALS, engine::key::oem_plus},
+      {SDLK_PLUS, engine::key::oem_plus},
+      {SDLK_MINUS, engine::key::oem_minus},
+      {SDLK_COMMA, 188},
+      {SDLK_LEFTBRACKET, 219},
       // Keys without a code the game knows.
       {SDLK_CAPSLOCK, 0},
       {SDLK_UNKNOWN, 0},
@@ -50,6 +57,22 @@ TEST(SdlKeys, MapToTheCodesTheRulesTest) {
   for (const Case& c : cases) {
     EXPECT_EQ(virtual_key(c.key), c.code) << SDL_GetKeyName(c.key);
   }
+}
+
+// The on-screen controls' backdrop stays while other input has gone on for
+// less than the hold, then fades out over the fade time.
+TEST(TouchFade, HoldsThenFadesOut) {
+  using engine::sdl::TouchFade;
+  const struct {
+    double seconds;
+    double alpha;
+  } cases[] = {{0, 1},
+               {TouchFade::hold - 0.01, 1},
+               {TouchFade::hold, 1},
+               {TouchFade::hold + TouchFade::fade / 2, 0.5},
+               {TouchFade::hold + TouchFade::fade, 0},
+               {60, 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(TouchFade::alpha(c.seconds), c.alpha) << c.seconds;
 }
 
 TEST(SdlKeys, NoKeyMapsToTheAnyKeyCode) {

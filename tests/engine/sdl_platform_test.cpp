@@ -116,6 +116,21 @@ TEST_F(SdlPlatform, KeysReachTheGameButWindowKeysDoNot) {
   EXPECT_TRUE(input_.held(13));
 }
 
+// A key the game has no code for still counts as a key held (it closes the shop panel).
+TEST_F(SdlPlatform, AKeyWithoutACodeIsAnyKey) {
+  start();
+  SDL_Event down = key(SDL_KEYDOWN, SDLK_CAPSLOCK);
+  down.key.keysym.scancode = SDL_SCANCODE_CAPSLOCK;
+  feed(down);
+  EXPECT_TRUE(input_.pressed(engine::key::any));
+  EXPECT_TRUE(input_.held(engine::key::any));
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  feed(up);
+  EXPECT_TRUE(input_.released(engine::key::any));
+  EXPECT_FALSE(input_.held(engine::key::any));
+}
+
 TEST_F(SdlPlatform, LosingFocusReleasesEverything) {
   start();
   feed(key(SDL_KEYDOWN, SDLK_m));
