@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +15,9 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/durable.h"
+#include "engine/number_text.h"
 
 namespace engine {
 
@@ -44,25 +46,13 @@ using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::eq
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The whole text must be one finite number ("12abc", "nan" and "1e999" are not).
-std::optional<double> parse_real(std::string_view text) {
+std::optional<double> read_number(std::string_view text) {
   // A leading "+" is allowed (a hand edit may write one), but not before a sign.
   if (text.starts_with('+')) {
     text.remove_prefix(1);
     if (text.starts_with('-') || text.starts_with('+')) return std::nullopt;
   }
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// The shortest text that reads back as exactly the same number.
-std::string format_real(double value) {
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc{} ? std::string(buf, end) : std::string("0");
+  return parse_real(text);
 }
 
 }  // namespace
@@ -307,7 +297,7 @@ double IniFile::read_real(std::string_view section, std::string_view key, double
   if (!data_) return def;
   const std::string* value = data_->find(section, key);
   if (value == nullptr) return def;
-  return parse_real(*value).value_or(def);
+  return read_number(*value).value_or(def);
 }
 
 std::string IniFile::read_text(std::string_view section, std::string_view key,
@@ -598,6 +588,7 @@ bool IniStore::remove(std::string_view name) {
     }
   }
   (void)disk_->unlink(path_of(tmp_name(name)).c_str());
+  make_durable();  // a deleted save must stay deleted after a restart too
   return gone;
 }
 
@@ -690,6 +681,7 @@ std::optional<WriteFailure> IniStore::write_to_disk(const std::string& name,
     return failed;
   }
   sync_folder(*disk_, folder_);
+  make_durable();
   return std::nullopt;
 }
 
