@@ -461,7 +461,9 @@ void Machine::execute(const Command& command, std::string_view file) {
                 break;
               }
               case cmd::Touch::Action::move: {
-                if (!touch_down_) fault("touch move: no touch is down");
+                if (!touch_down_) {
+                  throw CheckFailed{"expected a touch down for touch move got none"};
+                }
                 const engine::Vec2 at = screen();
                 pending_input_.emplace_back([input, at] { input->touch_move(kTouchId, at); });
                 break;

@@ -30,17 +30,17 @@ struct Target {
   std::filesystem::path script_dir;  // `ini copy` paths are relative to it
 };
 
-// A fault outside the script's values that shows only when it runs (the save
-// folder refuses a write, `touch move` with no touch down); it stops the script.
+// A fault outside the script that shows only when it runs (the save folder
+// refuses a write or a copy); it stops the script.
 struct RunFault {
   std::string message;
 };
 
 // A check that fails while the script runs: something needed is not there
 // (`@KIND` with no active KIND, `remove` where nothing is, a field the entity
-// found has not) or a value cannot serve (`none` or a text where a number is
-// needed, division by zero). It counts as a failed check of its line, reported
-// like a failed expect ("... got none"), and the script goes on.
+// found has not, `touch move` with no touch down) or a value cannot serve (`none` or a text where a
+// number is needed, division by zero). It counts as a failed check of its line, reported like a
+// failed expect ("... got none"), and the script goes on.
 struct CheckFailed {
   std::string message;
 };

@@ -565,6 +565,9 @@ TEST_F(MachineTest, NothingWhereSomethingIsNeededFailsItsLineAndTheScriptGoesOn)
       {"let t -2\nframe $t", "t.scn:2: expected a whole number from 0 up for frame got -2\n"},
       {"let t 1e300\nseed $t", "t.scn:2: expected a whole number from 0 up for seed got 1e+300\n"},
       {"let z 0\nlet q 3 / $z", "t.scn:2: expected a divisor other than 0 for $z got 0\n"},
+      {"touch move 1 1", "t.scn:1: expected a touch down for touch move got none\n"},
+      {"touch down 1 1\ntouch up\ntouch move 1 1",
+       "t.scn:3: expected a touch down for touch move got none\n"},
   };
   for (const Case& c : cases) {
     state_.player_money = 0;
@@ -577,23 +580,16 @@ TEST_F(MachineTest, NothingWhereSomethingIsNeededFailsItsLineAndTheScriptGoesOn)
   }
 }
 
-TEST_F(MachineTest, RunFaultsStopTheScriptAtTheirLine) {
-  struct Case {
-    std::string_view script;
-    std::string_view err;
-  };
-  const Case cases[] = {
-      {"touch move 1 1", "t.scn:1: error: touch move: no touch is down\n"},
-      {"set player_money 7\ntouch move 1 1\nset player_money 9",
-       "t.scn:2: error: touch move: no touch is down\n"},
-  };
-  for (const Case& c : cases) {
-    state_.player_money = 0;
-    const Result r = run(c.script);
-    EXPECT_EQ(r.status, 2) << c.script;
-    EXPECT_EQ(r.err, c.err) << c.script;
-    EXPECT_NE(state_.player_money, 9) << "a line after the fault ran: " << c.script;
-  }
+// A save folder that refuses the file is no fault of the script's values: it
+// stops the script at its line.
+TEST_F(MachineTest, AWriteTheSaveFolderRefusesStopsTheScriptAtItsLine) {
+  const std::filesystem::path save = storage_.path_of(core::kSaveFile);
+  std::filesystem::create_directories(save / "in_the_way");
+  const Result r =
+      run("set player_money 7\nini write Player1 player_money 75\nset player_money 9\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "t.scn:2: error: cannot write " + save.string() + "\n");
+  EXPECT_DOUBLE_EQ(state_.player_money, 7);  // the line after it did not run
 }
 
 }  // namespace
