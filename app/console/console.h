@@ -17,8 +17,8 @@
 // runs fails the check of its line (exit 1) and the script goes on: `@KIND` with
 // no active KIND; `remove`, `change` or `set` of an entity's field with nothing
 // there, or a field the entity found has not; `touch move` with no touch down;
-// `none` or a text where a number is needed; division by zero. Such a line never silently does
-// nothing: a check that did would hide the fault.
+// `none` or a text where a number is needed; division by zero. Such a line
+// never silently does nothing: a check that did would hide the fault.
 #pragma once
 
 #include <cstdint>
