@@ -41,15 +41,23 @@ constexpr const char* kHelp =
     "  --version         print the version\n"
     "  --help            print this help\n";
 
-// The assets folder: ../assets beside the executable (an installed or built
-// program), then the source tree it was built from, then ./assets.
+// The assets folder, looked for in this order: beside the program (a
+// folder carried around whole; the web page's files), the share folder of the
+// prefix it is installed in (bin/../share/rockbore, wherever the prefix was
+// moved), ../assets (a build folder in the source tree), the source tree it
+// was built from, the share folder of the prefix it was configured for, and
+// last ./assets.
 std::filesystem::path find_assets() {
   std::vector<std::filesystem::path> places;
   if (char* base = SDL_GetBasePath(); base != nullptr) {
-    places.push_back(std::filesystem::path(base) / ".." / "assets");
+    const std::filesystem::path here(base);
     SDL_free(base);
+    places.push_back(here / "assets");
+    places.push_back(here / ".." / "share" / "rockbore");
+    places.push_back(here / ".." / "assets");
   }
   places.emplace_back(ROCKBORE_SOURCE_ASSETS);
+  places.emplace_back(ROCKBORE_INSTALLED_ASSETS);
   places.emplace_back("assets");
   for (const auto& p : places) {
     std::error_code ec;

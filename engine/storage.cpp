@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +12,9 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/durable.h"
+#include "engine/number_text.h"
 
 namespace engine {
 
@@ -41,25 +43,13 @@ using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::eq
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The whole text must be one finite number ("12abc", "nan" and "1e999" are not).
-std::optional<double> parse_real(std::string_view text) {
+std::optional<double> read_number(std::string_view text) {
   // A leading "+" is allowed (a hand edit may write one), but not before a sign.
   if (text.starts_with('+')) {
     text.remove_prefix(1);
     if (text.starts_with('-') || text.starts_with('+')) return std::nullopt;
   }
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// The shortest text that reads back as exactly the same number.
-std::string format_real(double value) {
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc{} ? std::string(buf, end) : std::string("0");
+  return parse_real(text);
 }
 
 }  // namespace
@@ -243,7 +233,7 @@ double IniFile::read_real(std::string_view section, std::string_view key, double
   if (!data_) return def;
   const std::string* value = data_->find(section, key);
   if (value == nullptr) return def;
-  return parse_real(*value).value_or(def);
+  return read_number(*value).value_or(def);
 }
 
 std::string IniFile::read_text(std::string_view section, std::string_view key,
@@ -360,6 +350,7 @@ bool IniStore::remove(std::string_view name) {
   std::filesystem::remove(path_of(name), ec);
   std::filesystem::remove(path_of(bak_name(name)), ec);
   std::filesystem::remove(path_of(std::string(name) + ".tmp"), ec);
+  make_durable();  // a deleted save must stay deleted after a restart too
   return !is_file(path_of(name)) && !is_file(path_of(bak_name(name)));
 }
 
@@ -400,6 +391,7 @@ bool IniStore::commit(const std::string& name, const IniData& data) {
     return fail();
   }
   sync_folder(folder_);
+  make_durable();
 
   if (auto it = cache_.find(name); it != cache_.end()) {
     it->second->on_disk = true;

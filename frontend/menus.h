@@ -16,6 +16,9 @@ inline constexpr std::string_view kAbandonQuestion =
     "Are you sure you want to delete saved game data?";
 inline constexpr std::string_view kAbandonConfirm = "Press Abandon again to confirm";
 inline constexpr std::string_view kSavedNotice = "Your game has been saved.";
+// In a browser a save counts only once IndexedDB holds it, which takes a moment.
+inline constexpr std::string_view kSavingNotice = "Saving your game...";
+inline constexpr std::string_view kNotStoredNotice = "Could not save the game: the browser refused";
 
 // How long Abandon waits for its second press, and how long Play's cover
 // stands before the game scene is entered.

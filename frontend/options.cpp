@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "core/registry.h"
+#include "engine/durable.h"
 #include "frontend/kinds.h"
 #include "frontend/menus.h"
 #include "frontend/pause.h"
@@ -43,11 +44,24 @@ constexpr std::array kOptionsLayout = {
 
 bool after_pause(World& w) { return core::state(w).pausedRoom == core::kSceneGame; }
 
-// The saved notice hangs 100 pixels left of the controller.
+// The saved notice hangs 100 pixels left of the controller. It follows the
+// save's way to lasting storage (at once on a desktop; in a browser IndexedDB
+// answers a moment later).
 void options_draw(World& w, Entity& e) {
   if (!after_pause(w)) return;
   use_notice_style(w);
-  w.paint().text(e.x() - 100, e.y(), std::string(kSavedNotice));
+  std::string_view notice = kSavedNotice;
+  switch (engine::durability()) {
+    case engine::Durability::done:
+      break;
+    case engine::Durability::pending:
+      notice = kSavingNotice;
+      break;
+    case engine::Durability::failed:
+      notice = kNotStoredNotice;
+      break;
+  }
+  w.paint().text(e.x() - 100, e.y(), std::string(notice));
 }
 
 // Resume exists only after a pause.

@@ -48,7 +48,8 @@ constexpr Kind kInterfaceKinds[] = {
 };
 
 bool in_world(engine::KindId kind) {
-  return std::ranges::find(kInterfaceKinds, core::kind_of(kind)) == std::end(kInterfaceKinds);
+  return std::find(std::begin(kInterfaceKinds), std::end(kInterfaceKinds), core::kind_of(kind)) ==
+         std::end(kInterfaceKinds);
 }
 
 // The active entity other than `robot` whose box contains the point, earliest created first.
