@@ -59,15 +59,19 @@ TEST_F(RunScriptTest, ExitStatusTellsPassFromFail) {
                           ":1: expected scene == room_default got menu_main\n1 passed, 1 failed\n");
 }
 
-// In the game's main menu there is no robot and no TNT: the two lines fail
-// their checks, the script runs on, and the status is that of a failed expect.
+// In the game's main menu there is no robot, no TNT and nothing far off the
+// screen: those lines fail their checks, the script runs on, and the status is
+// that of a failed expect.
 TEST_F(RunScriptTest, NothingFoundWhileRunningIsAFailedCheckNotAScriptError) {
   const Result r =
-      run("pointer down @tnt\nlet y robot.y\nlet z $y + 1\nexpect scene == menu_main\n");
+      run("pointer down @tnt\nlet y robot.y\nlet z $y + 1\nremove -500 -500\nlet s scene\n"
+          "let d $s / 2\nexpect scene == menu_main\n");
   EXPECT_EQ(r.status, 1);
   const std::string file = (dir_ / "t.scn").string();
   EXPECT_EQ(r.out, file + ":1: expected an active tnt for @tnt got none\n" + file +
-                       ":3: expected a number for $y got none\n1 passed, 2 failed\n");
+                       ":3: expected a number for $y got none\n" + file +
+                       ":4: expected an active entity at (-500, -500) got none\n" + file +
+                       ":6: expected a number for $s got menu_main\n1 passed, 4 failed\n");
   EXPECT_EQ(r.err, "");
 }
 
