@@ -2,6 +2,7 @@
 // to the console (no window, no audio device) or opens the window and plays.
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -41,15 +42,23 @@ constexpr const char* kHelp =
     "  --version         print the version\n"
     "  --help            print this help\n";
 
-// The assets folder: ../assets beside the executable (an installed or built
-// program), then the source tree it was built from, then ./assets.
+// The assets folder, looked for in this order: beside the program (a
+// folder carried around whole; the web page's files), the share folder of the
+// prefix it is installed in (bin/../share/rockbore, wherever the prefix was
+// moved), ../assets (a build folder in the source tree), the source tree it
+// was built from, the share folder of the prefix it was configured for, and
+// last ./assets.
 std::filesystem::path find_assets() {
   std::vector<std::filesystem::path> places;
   if (char* base = SDL_GetBasePath(); base != nullptr) {
-    places.push_back(std::filesystem::path(base) / ".." / "assets");
+    const std::filesystem::path here(base);
     SDL_free(base);
+    places.push_back(here / "assets");
+    places.push_back(here / ".." / "share" / "rockbore");
+    places.push_back(here / ".." / "assets");
   }
   places.emplace_back(ROCKBORE_SOURCE_ASSETS);
+  places.emplace_back(ROCKBORE_INSTALLED_ASSETS);
   places.emplace_back("assets");
   for (const auto& p : places) {
     std::error_code ec;
@@ -61,6 +70,9 @@ std::filesystem::path find_assets() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit must fail the write that passes it (EFBIG, which the
+  // save reports and survives), not kill the game in the middle of a save.
+  std::signal(SIGXFSZ, SIG_IGN);
   const app::Parsed parsed = app::parse_options(
       std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   if (!parsed.error.empty()) {
@@ -87,7 +99,7 @@ int main(int argc, char** argv) {
   // through this pointer.
   core::Session* running = nullptr;
   const auto save = [&running] {
-    if (running != nullptr) frontend::save_if_playing(running->world());
+    if (running != nullptr) (void)frontend::save_if_playing(running->world());
   };
   engine::sdl::Options window{.scale = args->scale,
                               .fullscreen = args->fullscreen,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -25,11 +26,16 @@ struct FontInfo {
   int size = 12;
 };
 
-// A sound is `sounds/<name>.wav`; `music` marks the one streamed as music.
+// A sound is `sounds/<name>.wav`; `music` marks the one streamed as music,
+// which is `sounds/<name>.ogg` (OGG Vorbis: a tenth of the size).
 struct SoundInfo {
   std::string_view name;
   bool music = false;
   double seconds = 0;  // length, for backends that cannot play (headless)
+
+  [[nodiscard]] std::string file_name() const {
+    return std::string(name) + (music ? ".ogg" : ".wav");
+  }
 };
 
 struct Catalog {

@@ -141,6 +141,10 @@ void Input::begin_frame(const Rect& view, Vec2 overlay) {
   pointer_now_ = real || virtual_down_;
   pointer_went_down_frame_ = pointer_went_down_;
   pointer_went_down_ = false;
+  // A press held over from an earlier scene stays so through the frame of its
+  // release (a second touch meanwhile is part of it), and ends once the
+  // pointer was up for a frame.
+  if (held_over_ && !pointer_before_) held_over_ = false;
 
   if (!real && virtual_at_) {
     const Vec2 p = *virtual_at_;

@@ -110,6 +110,12 @@ class Input {
   // --- Run by the world at the start of each frame.
   // `view` maps the screen to world coordinates, `overlay` is the overlay size.
   void begin_frame(const Rect& view, Vec2 overlay);
+  // --- Run by the world when it enters a scene. A pointer down now was
+  // pressed in the scene that is gone: in the new one it presses, holds and
+  // releases nothing until it is let go and pressed again, or its release
+  // could act on whatever stands there. It still holds the key regions and
+  // still gives the pointer's position.
+  void scene_changed() { held_over_ = pointer_now_; }
 
   // --- Read by rules.
   // Code 1 stands for any key. A key counts as held while it is down on the
@@ -121,9 +127,16 @@ class Input {
   // leaving out what the on-screen key regions send.
   [[nodiscard]] bool held_on_keyboard(int code) const;
 
-  [[nodiscard]] bool pointer_held() const { return pointer_now_; }
-  [[nodiscard]] bool pointer_pressed() const { return pointer_now_ && !pointer_before_; }
-  [[nodiscard]] bool pointer_released() const { return !pointer_now_ && pointer_before_; }
+  // A press held over from an earlier scene is none of these (see scene_changed).
+  [[nodiscard]] bool pointer_held() const { return pointer_now_ && !held_over_; }
+  [[nodiscard]] bool pointer_pressed() const {
+    return pointer_now_ && !pointer_before_ && !held_over_;
+  }
+  [[nodiscard]] bool pointer_released() const {
+    return !pointer_now_ && pointer_before_ && !held_over_;
+  }
+  // Whether the pointer is down this frame, also when held over from an earlier scene.
+  [[nodiscard]] bool pointer_down() const { return pointer_now_; }
   // The pointer in world coordinates (through this frame's view) and in overlay coordinates.
   [[nodiscard]] Vec2 pointer_world() const { return pointer_world_; }
   [[nodiscard]] Vec2 pointer_overlay() const { return pointer_overlay_; }
@@ -165,6 +178,7 @@ class Input {
   bool pointer_before_ = false;
   bool pointer_went_down_ = false;
   bool pointer_went_down_frame_ = false;
+  bool held_over_ = false;  // the pointer down now was pressed in an earlier scene
   Vec2 pointer_world_{};
   Vec2 pointer_overlay_{};
 };

@@ -147,7 +147,7 @@ void KeyLayer::begin_frame(World& w) {
 
   // A press needs the pointer up in the frame before: while a real pointer
   // has just let go, the layer's own waits a frame.
-  if (!down_last_ && in.pointer_held()) {
+  if (!down_last_ && in.pointer_down()) {
     in.set_virtual_pointer(std::nullopt, false);
     return;
   }

@@ -1,11 +1,23 @@
 // INI files in the player's data folder. A file is parsed once into memory
 // when opened; reads are then map look-ups. Writes are kept in memory and reach
-// the disk on close, atomically: the text is written to a temporary file,
-// flushed, the old file is kept as "<name>.bak", and the temporary file is
-// renamed over it. A save that cannot be read falls back to its ".bak".
+// the disk on close, atomically: the text is written to a temporary file made
+// new for it, flushed, the old file is kept as "<name>.bak", and the temporary
+// file is renamed over it. A file that cannot be read, is empty, is not a
+// regular file or is larger than the size cap yields to its ".bak", and is
+// never rotated over it. Reading never writes: only a write, or the first
+// close of a file that is not there at all, reaches the disk.
+//
+// A write that fails leaves the disk as it was and keeps what it tried to write
+// in memory: later opens read that, so the program goes on from it, and the
+// store says what went wrong (unsaved()) until a later write succeeds.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +27,54 @@
 namespace engine {
 
 class IniData;  // the parsed sections and keys of one file
+
+// The system calls the store makes. Each answers as the POSIX call of its name
+// does (-1 with errno set on failure); tests derive from it to make one fail
+// as a full disk or a denied folder would.
+class Disk {
+ public:
+  virtual ~Disk() = default;
+  virtual int open(const char* path, int flags, mode_t mode);
+  virtual ssize_t read(int fd, void* buf, std::size_t n);
+  virtual ssize_t write(int fd, const void* buf, std::size_t n);
+  virtual int fstat(int fd, struct stat* st);
+  virtual int fsync(int fd);
+  virtual int close(int fd);
+  virtual int rename(const char* from, const char* to);
+  virtual int unlink(const char* path);
+};
+
+// The real file system.
+[[nodiscard]] Disk& system_disk();
+
+// Files above this size are not read: a whole save is a few hundred KB, and a
+// huge file would stall every read and write, or fail to fit in memory.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+
+// One file read without following a link, without blocking on a FIFO and
+// without reading past the size cap.
+struct FileRead {
+  enum class Outcome {
+    missing,   // nothing of that name (or its folder is not there)
+    whole,     // a regular, readable file with something in it, within the cap
+    empty,     // a regular file of 0 bytes
+    unusable,  // unreadable, not a regular file, or over the cap
+  };
+  Outcome outcome = Outcome::missing;
+  std::string bytes;  // the contents, when whole
+  std::string why;    // what stands in the way, when unusable ("is a symbolic link")
+};
+[[nodiscard]] FileRead read_file(Disk& disk, const std::filesystem::path& path,
+                                 std::size_t cap = kMaxFileBytes);
+
+// Why a write failed: the error number and one line naming the step and the
+// file ("cannot write /home/u/save/1.ini.tmp: No space left on device").
+struct WriteFailure {
+  int error = 0;
+  std::string what;
+};
+// A few words for a failure, to show the player ("disk full", "permission denied").
+[[nodiscard]] std::string short_reason(int error);
 
 class IniFile {
  public:
@@ -28,7 +88,12 @@ class IniFile {
                                       std::string_view def) const;
   void write_real(std::string_view section, std::string_view key, double value);
   void write_text(std::string_view section, std::string_view key, std::string_view value);
-  // Writes the file if it was changed or did not exist. False when that failed.
+  // What is written from here until close is all the file will hold: the
+  // sections and keys not written again are dropped on close (they read as
+  // before until then).
+  void rewrite();
+  // Writes the file if it was changed, or if nothing of its name was on the
+  // disk. False when that failed.
   bool close();
 
  private:
@@ -50,17 +115,32 @@ class IniFile {
 
 class IniStore {
  public:
-  explicit IniStore(std::filesystem::path folder);
+  // Problems found on the disk are told to `report`, one line each; by default
+  // they go to stderr.
+  using Report = std::function<void(std::string_view line)>;
+  explicit IniStore(std::filesystem::path folder, Disk& disk = system_disk());
   ~IniStore();
 
   // Opens by file name (e.g. "38117.ini"); a missing file opens empty and is
   // created on close.
   [[nodiscard]] IniFile open(std::string_view name);
+  // True when opening gives something to read: a file (or its ".bak") that
+  // could be read, or what a failed write left in memory.
   [[nodiscard]] bool exists(std::string_view name) const;
   // Deletes the file and its ".bak". True when nothing of it is left.
   bool remove(std::string_view name);
-  // Drops what was parsed, for files changed behind the store's back.
+  // Drops what was parsed, for files changed behind the store's back; what a
+  // failed write left in memory goes too.
   void forget();
+  // The failure of the last write of the file, while what it tried to write is
+  // only in memory; null once a write has succeeded.
+  [[nodiscard]] const WriteFailure* unsaved(std::string_view name) const;
+  // Writes again what a failed write left in memory. True when nothing of the
+  // file is left unwritten.
+  bool write_back(std::string_view name);
+  void set_report(Report report) { report_ = std::move(report); }
+  // Later calls go to this disk (for tests that make the disk fail).
+  void use_disk(Disk& disk) { disk_ = &disk; }
   [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
   [[nodiscard]] std::filesystem::path path_of(std::string_view name) const;
 
@@ -70,9 +150,16 @@ class IniStore {
 
  private:
   friend class IniFile;
-  bool commit(const std::string& name, const IniData& data);
+  std::shared_ptr<IniData>& load(std::string_view name) const;
+  bool commit(const std::string& name, IniData& data);
+  std::optional<WriteFailure> write_to_disk(const std::string& name, const std::string& bytes,
+                                            bool read_whole);
+  bool rotates(const std::filesystem::path& target, bool read_whole);
   std::filesystem::path folder_;
-  std::map<std::string, std::shared_ptr<IniData>, std::less<>> cache_;
+  Disk* disk_;
+  Report report_;
+  // Parsed once, on the first open or exists(); kept until forget().
+  mutable std::map<std::string, std::shared_ptr<IniData>, std::less<>> cache_;
 };
 
 }  // namespace engine

@@ -401,6 +401,7 @@ void World::apply_pending_scene() {
     const int index = impl_->pending_scene;
     impl_->pending_scene = -1;
     impl_->discard_all();
+    services_.input.scene_changed();
     scene_ = index;
     const SceneDef& def = scenes_[static_cast<std::size_t>(index)];
     view_ = def.view;

@@ -5,8 +5,10 @@
 
 namespace frontend {
 
-// Writes the save when the game scene is running (closing the window or the
-// app going to the background must not lose the game).
-void save_if_playing(engine::World& w);
+// Writes the save when the game scene is running, or writes again a save that
+// failed before (closing the window or the app going to the background must
+// not lose the game). False, after a line on stderr saying why, when the game
+// could not be saved.
+bool save_if_playing(engine::World& w);
 
 }  // namespace frontend

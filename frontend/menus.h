@@ -16,6 +16,12 @@ inline constexpr std::string_view kAbandonQuestion =
     "Are you sure you want to delete saved game data?";
 inline constexpr std::string_view kAbandonConfirm = "Press Abandon again to confirm";
 inline constexpr std::string_view kSavedNotice = "Your game has been saved.";
+// Shown in the saved notice's place after a pause whose save failed, followed
+// by a few words of why ("disk full").
+inline constexpr std::string_view kNotSavedNotice = "Could not save the game: ";
+// In a browser a save counts only once IndexedDB holds it, which takes a moment.
+inline constexpr std::string_view kSavingNotice = "Saving your game...";
+inline constexpr std::string_view kNotStoredNotice = "Could not save the game: the browser refused";
 
 // How long Abandon waits for its second press, and how long Play's cover
 // stands before the game scene is entered.

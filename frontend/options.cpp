@@ -4,11 +4,13 @@
 
 #include "core/game_state.h"
 #include "core/registry.h"
+#include "engine/durable.h"
 #include "frontend/kinds.h"
 #include "frontend/menus.h"
 #include "frontend/pause.h"
 #include "frontend/sliders.h"
 #include "frontend/volume.h"
+#include "persistence/save.h"
 
 namespace frontend {
 
@@ -43,11 +45,30 @@ constexpr std::array kOptionsLayout = {
 
 bool after_pause(World& w) { return core::state(w).pausedRoom == core::kSceneGame; }
 
-// The saved notice hangs 100 pixels left of the controller.
+// The saved notice hangs 100 pixels left of the controller. When the pause's
+// save could not be written, the failure stands in its place until a later
+// write of the save (a moved volume slider) succeeds. A written save follows
+// its way to lasting storage (at once on a desktop; in a browser IndexedDB
+// answers a moment later).
 void options_draw(World& w, Entity& e) {
   if (!after_pause(w)) return;
   use_notice_style(w);
-  w.paint().text(e.x() - 100, e.y(), std::string(kSavedNotice));
+  std::string notice(kSavedNotice);
+  if (const engine::WriteFailure* failed = persistence::save_failure(w)) {
+    notice = std::string(kNotSavedNotice) + engine::short_reason(failed->error);
+  } else {
+    switch (engine::durability()) {
+      case engine::Durability::done:
+        break;
+      case engine::Durability::pending:
+        notice = kSavingNotice;
+        break;
+      case engine::Durability::failed:
+        notice = kNotStoredNotice;
+        break;
+    }
+  }
+  w.paint().text(e.x() - 100, e.y(), notice);
 }
 
 // Resume exists only after a pause.

@@ -48,7 +48,8 @@ constexpr Kind kInterfaceKinds[] = {
 };
 
 bool in_world(engine::KindId kind) {
-  return std::ranges::find(kInterfaceKinds, core::kind_of(kind)) == std::end(kInterfaceKinds);
+  return std::find(std::begin(kInterfaceKinds), std::end(kInterfaceKinds), core::kind_of(kind)) ==
+         std::end(kInterfaceKinds);
 }
 
 // The active entity other than `robot` whose box contains the point, earliest created first.
@@ -219,6 +220,9 @@ bool saveGame(engine::World& w) {
   const core::GameState& s = core::state(w);
   engine::Entity* robot = earliest_of(w, Kind::player);
   engine::IniFile file = w.storage().open(core::kSaveFile);
+  // Only the game's own sections and keys are written: what else a file has
+  // picked up (a hand edit, junk, a file grown huge) is not carried along.
+  file.rewrite();
 
   const auto write_rows = [&](bool settings) {
     for (const SaveKey& k : kSaveKeys) {
@@ -247,6 +251,12 @@ bool saveGame(engine::World& w) {
 
   write_rows(true);
   return file.close();
+}
+
+bool save_again(engine::World& w) { return w.storage().write_back(core::kSaveFile); }
+
+const engine::WriteFailure* save_failure(engine::World& w) {
+  return w.storage().unsaved(core::kSaveFile);
 }
 
 void resetGame(engine::World& w) {

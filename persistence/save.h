@@ -10,9 +10,15 @@ namespace persistence {
 [[nodiscard]] bool save_exists(engine::World& w);
 // Sets the game state (and, with a save file, the robot's position) from the save.
 void loadGame(engine::World& w, engine::Entity& robot);
-// Writes every key of the save file, atomically. False when the file could not
-// be written; the previous save is then left as it was.
+// Writes every key of the save file, and nothing else, atomically. False when
+// the file could not be written: the previous save is then left on the disk as
+// it was, and the game goes on from what this save tried to write, which the
+// store holds in memory (save_failure() says why) until a save succeeds.
 bool saveGame(engine::World& w);
+// Writes again a save that failed. True when no save is left unwritten.
+bool save_again(engine::World& w);
+// Why the last save failed, while the game it tried to write is only in memory.
+[[nodiscard]] const engine::WriteFailure* save_failure(engine::World& w);
 // Deletes the save file and the achievements file.
 void resetGame(engine::World& w);
 

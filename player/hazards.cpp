@@ -5,6 +5,7 @@
 
 #include "core/game_state.h"
 #include "core/registry.h"
+#include "economy/shop.h"
 #include "persistence/save.h"
 
 namespace player {
@@ -61,7 +62,9 @@ void death_test(engine::World& w, engine::Entity&) {
   if (s.player_health > kTolerance) return;
   persistence::resetGame(w);
   // The scene change discards the entities without their destroy rules; an
-  // open specials toolbar must still take its key regions with it.
+  // open shop panel and its item screens, and an open specials toolbar, must
+  // still take their key regions with them.
+  economy::destroyShop(w);
   w.destroy_all(core::Kind::shop_specials_toolbar);
   w.goto_scene(core::scenes()[core::kSceneMainMenu].name);
 }

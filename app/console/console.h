@@ -13,11 +13,12 @@
 //   - entity fields beyond the listed ones: gravity_direction, anim_speed,
 //     xscale, yscale, alpha, and read-only xprevious, yprevious.
 // A script's `sound(NAME).starts` counts from its first line: starts made while
-// the first scene was entered are not counted. `remove`, `change` and `set` of an
-// entity's field with nothing there stop the script with an error at that line
-// (exit 2): a check that silently did nothing would hide the fault. `@KIND` with
-// no active KIND, and `none` where a number is needed, fail the check of their
-// line instead ("... got none", exit 1) and the script goes on.
+// the first scene was entered are not counted. What shows only while the script
+// runs fails the check of its line (exit 1) and the script goes on: `@KIND` with
+// no active KIND; `remove`, `change` or `set` of an entity's field with nothing
+// there, or a field the entity found has not; `touch move` with no touch down;
+// `none` or a text where a number is needed; division by zero. Such a line
+// never silently does nothing: a check that did would hide the fault.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,8 @@ namespace console {
 [[nodiscard]] std::optional<std::string> ini_value(std::string_view text, std::string_view section,
                                                    std::string_view key);
 
-// The same, read from a file now; empty when the file or the key is missing.
+// The same, read from a file now; empty when the key is missing, or the file
+// is missing or not a regular file the game would read.
 [[nodiscard]] std::optional<std::string> ini_file_value(const std::filesystem::path& file,
                                                         std::string_view section,
                                                         std::string_view key);

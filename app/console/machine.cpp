@@ -15,17 +15,22 @@ namespace {
 
 [[noreturn]] void fault(std::string message) { throw RunFault{std::move(message)}; }
 
+// The line's check fails: `wanted` was needed for `what`, `got` was there.
+[[noreturn]] void check_failed(std::string_view wanted, std::string_view what, const Value& got) {
+  throw CheckFailed{"expected " + std::string(wanted) + " for " + std::string(what) + " got " +
+                    show(got)};
+}
+
 double need_number(const Value& v, std::string_view what) {
-  if (v.is_none()) throw CheckFailed{"expected a number for " + std::string(what) + " got none"};
   const auto n = v.number();
-  if (!n) fault(std::string(what) + " needs a number, not " + quote(show(v)));
+  if (!n) check_failed("a number", what, v);
   return *n;
 }
 
 std::int64_t need_whole(const Value& v, std::string_view what) {
   const double n = need_number(v, what);
   if (n < 0 || n != std::floor(n) || n > kLargestWhole) {
-    fault(std::string(what) + " needs a whole number from 0 up, not " + quote(show(v)));
+    check_failed("a whole number from 0 up", what, v);
   }
   return static_cast<std::int64_t>(n);
 }
@@ -140,7 +145,8 @@ engine::Entity* Machine::robot() {
 engine::Entity& Machine::entity_at(engine::Vec2 p) {
   engine::Entity* e = target_.world.at_point(p.x, p.y);
   if (e == nullptr) {
-    fault("no active entity at (" + format_number(p.x) + ", " + format_number(p.y) + ")");
+    throw CheckFailed{"expected an active entity at (" + format_number(p.x) + ", " +
+                      format_number(p.y) + ") got none"};
   }
   return *e;
 }
@@ -150,7 +156,8 @@ int Machine::own_field(const engine::Entity& e, const EntityField& f) const {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (fields[i] == f.name) return static_cast<int>(i);
   }
-  fault(std::string(target_.world.kinds().name(e.kind())) + " has no field " + quote(f.name));
+  const std::string kind(target_.world.kinds().name(e.kind()));
+  throw CheckFailed{"expected a kind with the field " + quote(f.name) + " got " + kind};
 }
 
 Value Machine::read_field(const engine::Entity& e, const EntityField& f) const {
@@ -321,9 +328,12 @@ Value Machine::get(const Name& n) {
             return text ? Value(*text) : Value::none();
           },
           [&](const name::FileExists& r) -> Value {
+            // Only a regular file is a save: a folder, FIFO or link of that name is not.
             std::error_code ec;
             const auto file = r.achievements ? core::kAchievementsFile : core::kSaveFile;
-            return Value::boolean(std::filesystem::exists(target_.storage.path_of(file), ec));
+            return Value::boolean(
+                std::filesystem::symlink_status(target_.storage.path_of(file), ec).type() ==
+                std::filesystem::file_type::regular);
           },
           [&](const name::Frames&) -> Value { return static_cast<double>(frames()); },
           [&](const name::Focus& r) -> Value {
@@ -338,14 +348,14 @@ Value Machine::get(const Name& n) {
 
 void Machine::set(const Name& n, const Value& v) {
   if (std::string why = value_fault(n, v); !why.empty()) {
-    if (v.is_none()) throw CheckFailed{"expected a number for " + quote(n.text) + " got none"};
-    fault(why);
+    if (v.is_none()) check_failed("a number", quote(n.text), v);
+    throw CheckFailed{std::move(why)};
   }
   engine::World& w = target_.world;
   core::GameState& s = target_.state;
   const auto entity_field = [&](engine::Entity* e, const EntityField* f) {
     if (f == nullptr) fault(quote(n.text) + " cannot be set; set one of its fields");
-    if (e == nullptr) fault(quote(n.text) + ": no such entity");
+    if (e == nullptr) throw CheckFailed{"expected an entity for " + quote(n.text) + " got none"};
     write_field(*e, *f, *v.number());
   };
   const auto field_of = [](const std::optional<EntityField>& f) { return f ? &*f : nullptr; };
@@ -454,7 +464,9 @@ void Machine::execute(const Command& command, std::string_view file) {
                 break;
               }
               case cmd::Touch::Action::move: {
-                if (!touch_down_) fault("touch move: no touch is down");
+                if (!touch_down_) {
+                  throw CheckFailed{"expected a touch down for touch move got none"};
+                }
                 const engine::Vec2 at = screen();
                 pending_input_.emplace_back([input, at] { input->touch_move(kTouchId, at); });
                 break;
@@ -490,7 +502,7 @@ void Machine::execute(const Command& command, std::string_view file) {
                   a = x * y;
                   break;
                 case cmd::Let::Op::divide:
-                  if (y == 0) fault("division by zero");
+                  if (y == 0) check_failed("a divisor other than 0", c.b->second.text, y);
                   a = x / y;
                   break;
               }

@@ -30,15 +30,17 @@ struct Target {
   std::filesystem::path script_dir;  // `ini copy` paths are relative to it
 };
 
-// A fault that shows only when the script runs (a field that the entity found
-// has not, `remove` where nothing is); it stops the script.
+// A fault outside the script that shows only when it runs (the save folder
+// refuses a write or a copy); it stops the script.
 struct RunFault {
   std::string message;
 };
 
-// A check that fails while the script runs: `@KIND` with no active KIND, or
-// `none` where a number is needed. It counts as a failed check of its line,
-// reported like a failed expect ("... got none"), and the script goes on.
+// A check that fails while the script runs: something needed is not there
+// (`@KIND` with no active KIND, `remove` where nothing is, a field the entity
+// found has not, `touch move` with no touch down) or a value cannot serve (`none` or a text where a
+// number is needed, division by zero). It counts as a failed check of its line, reported like a
+// failed expect ("... got none"), and the script goes on.
 struct CheckFailed {
   std::string message;
 };
@@ -51,7 +53,7 @@ class Machine {
   // fault goes to `err` as "FILE:LINE: error: ...". Returns 0 when every expect
   // held, 1 when one failed, 2 after a run fault.
   [[nodiscard]] int run(const Script& script, std::string_view file, std::ostream& err);
-  // Runs one command (throws RunFault).
+  // Runs one command (throws RunFault or CheckFailed).
   void execute(const Command& command, std::string_view file);
 
   [[nodiscard]] Value get(const Name& name);

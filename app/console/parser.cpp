@@ -289,7 +289,8 @@ class Parser {
     return cmd::Seed{std::move(n)};
   }
   CommandBody scene(const Tokens& t) {
-    if (std::ranges::find(vocabulary_.scenes, t[1].text) == vocabulary_.scenes.end()) {
+    if (std::find(vocabulary_.scenes.begin(), vocabulary_.scenes.end(), t[1].text) ==
+        vocabulary_.scenes.end()) {
       fail("unknown scene " + quote(t[1].text));
     }
     return cmd::Scene{t[1].text};
@@ -371,7 +372,7 @@ class Parser {
   }
   CommandBody let(const Tokens& t) {
     const std::string& var = t[1].raw;
-    if (var.empty() || !std::ranges::all_of(var, is_ident_char) ||
+    if (var.empty() || !std::all_of(var.begin(), var.end(), is_ident_char) ||
         std::isdigit(static_cast<unsigned char>(var[0]))) {
       fail("a stored value needs a plain name (letters, digits, _), not " + quote(var));
     }
@@ -518,7 +519,8 @@ class Parser {
       ref = plain->ref;
     } else if (const auto table = lookup(kShopTables, head)) {
       ref = shop_cell(c, *table);
-    } else if (std::ranges::find(kCompoundHeads, head) != std::end(kCompoundHeads)) {
+    } else if (std::find(std::begin(kCompoundHeads), std::end(kCompoundHeads), head) !=
+               std::end(kCompoundHeads)) {
       ref = compound(head, c);
     } else {
       for (std::size_t i = 0; i < core::kNumberFields.size(); ++i) {
@@ -554,7 +556,8 @@ class Parser {
     if (head == "robot") {
       c.expect('.', "before the robot's field");
       const auto player =
-          std::ranges::find(vocabulary_.kinds, "player", &Vocabulary::KindEntry::name);
+          std::find_if(vocabulary_.kinds.begin(), vocabulary_.kinds.end(),
+                       [](const Vocabulary::KindEntry& k) { return k.name == "player"; });
       return name::Robot{field(c, player == vocabulary_.kinds.end() ? nullptr : &*player)};
     }
     if (head == "view") {
@@ -585,7 +588,8 @@ class Parser {
     const std::string arg = c.argument();
     if (head == "sound") {
       c.expect(')', "after the sound");
-      if (std::ranges::find(vocabulary_.sounds, arg) == vocabulary_.sounds.end()) {
+      if (std::find(vocabulary_.sounds.begin(), vocabulary_.sounds.end(), arg) ==
+          vocabulary_.sounds.end()) {
         fail("unknown sound " + quote(arg));
       }
       c.expect('.', "before playing, volume or starts");
@@ -606,7 +610,8 @@ class Parser {
       return d;
     }
     if (head == "sprite") {
-      if (std::ranges::find(vocabulary_.sprites, arg) == vocabulary_.sprites.end()) {
+      if (std::find(vocabulary_.sprites.begin(), vocabulary_.sprites.end(), arg) ==
+          vocabulary_.sprites.end()) {
         fail("unknown sprite " + quote(arg));
       }
       name::Sprite s{arg, {}};
@@ -659,9 +664,11 @@ class Parser {
       return EntityField{EntityField::Type::timer, static_cast<int>(*n), f};
     }
     const auto has = [&](const Vocabulary::KindEntry& k) {
-      return std::ranges::find(k.fields, f) != k.fields.end();
+      return std::find(k.fields.begin(), k.fields.end(), f) != k.fields.end();
     };
-    const bool known = kind != nullptr ? has(*kind) : std::ranges::any_of(vocabulary_.kinds, has);
+    const bool known = kind != nullptr
+                           ? has(*kind)
+                           : std::any_of(vocabulary_.kinds.begin(), vocabulary_.kinds.end(), has);
     if (!known) {
       fail("unknown field " + quote(f) + (kind != nullptr ? " of " + kind->name : std::string()));
     }

@@ -1,8 +1,8 @@
 #include "app/console/value.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "engine/number_text.h"
 
 namespace console {
 
@@ -11,22 +11,12 @@ std::optional<double> read_number(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (text.starts_with('+')) text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
-  // from_chars also takes "inf" and "nan": a number starts with a digit, a sign or a point.
-  const char c = text.front();
-  if (!(c == '-' || c == '.' || (c >= '0' && c <= '9'))) return std::nullopt;
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  return engine::parse_real(text);
 }
 
 std::string format_number(double value) {
   if (value == 0) value = 0;  // no "-0"
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+  return engine::format_real(value);
 }
 
 std::optional<double> Value::number() const {

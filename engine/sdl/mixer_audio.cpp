@@ -31,7 +31,7 @@ MixerAudio::MixerAudio(std::span<const SoundInfo> sounds, const std::filesystem:
   opened_ = true;
   Mix_AllocateChannels(kChannels);
   for (const SoundInfo& info : sounds) {
-    const std::filesystem::path file = assets / "sounds" / (std::string(info.name) + ".wav");
+    const std::filesystem::path file = assets / "sounds" / info.file_name();
     Sound s;
     s.music = info.music;
     if (info.music) {

@@ -26,9 +26,9 @@ class MixerAudio final : public Audio {
  public:
   static constexpr int kChannels = 32;
 
-  // Opens the default audio device and loads sounds/<name>.wav from `assets`.
-  // A device that cannot be opened is reported once on stderr; a sound file
-  // that cannot be loaded likewise, and that sound stays silent.
+  // Opens the default audio device and loads every sound file (sounds/<name>.wav, the music .ogg)
+  // from `assets`. A device that cannot be opened is reported once on stderr; a sound file that
+  // cannot be loaded likewise, and that sound stays silent.
   MixerAudio(std::span<const SoundInfo> sounds, const std::filesystem::path& assets,
              double frames_per_second = 60);
   ~MixerAudio() override;

@@ -4,11 +4,16 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
+#include "engine/durable.h"
 #include "engine/sdl/frame_clock.h"
 #include "engine/sdl/keymap.h"
 #include "engine/sdl/letterbox.h"
@@ -87,7 +92,11 @@ std::unique_ptr<Platform> Platform::open(const Options& options, const Catalog& 
     SDL_Quit();
     return nullptr;
   }
+  // In a browser the canvas takes the page's size, however small the phone:
+  // the view is letterboxed into it, never cut.
+#ifndef __EMSCRIPTEN__
   SDL_SetWindowMinimumSize(window, view_w, view_h);
+#endif
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -341,49 +350,53 @@ void Platform::handle(const SDL_Event& e, Input& input) {
   }
 }
 
-void Platform::run(World& world, Input& input) {
-  FrameClock clock;
+bool Platform::step(World& world, Input& input) {
+  SDL_Event e;
+  while (running_ && SDL_PollEvent(&e) != 0) handle(e, input);
+  if (!running_) return false;
+
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (minimised_ || background_) {
+    // No frames while nobody can see them, and none made up afterwards.
+    clock_.reset();
+    last_tick_ = now;
+    return true;
+  }
   const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  while (running_) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) handle(e, input);
-    if (!running_) break;
+  const int due =
+      clock_.advance(last_tick_ == 0 ? 0 : static_cast<double>(now - last_tick_) / ticks_per_second,
+                     world.speed());
+  last_tick_ = now;
+  for (int i = 0; i < due && !world.quitting(); ++i) world.frame();
+  if (world.quitting()) {
+    close();
+    return false;
+  }
 
-    if (minimised_ || background_) {
-      // No frames while nobody can see them, and none made up afterwards.
-      SDL_WaitEventTimeout(nullptr, 100);
-      clock.reset();
-      last = SDL_GetPerformanceCounter();
-      continue;
-    }
+  // A present with nothing new in it is wasted work (and, where vsync is
+  // absent or not honoured, a busy loop): draw only after a frame was
+  // stepped, or when the window lost its picture.
+  presented_ = due > 0 || redraw_;
+  if (presented_) {
+    present(world);
+    redraw_ = false;
+  }
+  return true;
+}
 
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const int due =
-        clock.advance(static_cast<double>(now - last) / ticks_per_second, world.speed());
-    last = now;
-    for (int i = 0; i < due && !world.quitting(); ++i) world.frame();
-    if (world.quitting()) {
-      close();
-      break;
-    }
-
-    // A present with nothing new in it is wasted work (and, where vsync is
-    // absent or not honoured, a busy loop): draw only after a frame was
-    // stepped, or when the window lost its picture.
-    if (due > 0 || redraw_) {
-      present(world);
-      redraw_ = false;
-      if (vsync_) continue;  // the present waited for the display
-    }
-    if (world.speed() > 0) {
-      // Sleep until the next frame is due instead of spinning. Rounded up:
-      // waking a little late only moves a frame, the clock keeps the pace.
-      const double wait = 1 / world.speed() - clock.backlog();
-      if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
-    } else {
-      SDL_WaitEventTimeout(nullptr, 100);  // a still scene: only events can change it
-    }
+void Platform::rest(const World& world) {
+  if (minimised_ || background_) {
+    SDL_WaitEventTimeout(nullptr, 100);
+    return;
+  }
+  if (presented_ && vsync_) return;  // the present waited for the display
+  if (world.speed() > 0) {
+    // Sleep until the next frame is due instead of spinning. Rounded up:
+    // waking a little late only moves a frame, the clock keeps the pace.
+    const double wait = 1 / world.speed() - clock_.backlog();
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
+  } else {
+    SDL_WaitEventTimeout(nullptr, 100);  // a still scene: only events can change it
   }
 }
 
@@ -391,7 +404,9 @@ void Platform::present(const World& world) {
   const View& v = world.view();
   if (v.width != view_.x || v.height != view_.y) {
     view_ = {v.width, v.height};
+#ifndef __EMSCRIPTEN__
     SDL_SetWindowMinimumSize(window_, static_cast<int>(v.width), static_cast<int>(v.height));
+#endif
   }
   const Rect screen = fit_view(output_size(renderer_), view_);
   const DrawList& list = world.draw_list();
@@ -400,5 +415,64 @@ void Platform::present(const World& world) {
   SDL_RenderPresent(renderer_);
   ++presents_;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+struct WebLoop {
+  Platform* platform;
+  World* world;
+  Input* input;
+  std::function<void()> on_hidden;
+};
+
+WebLoop loop;
+
+void web_pass(void* arg) {
+  auto* loop = static_cast<WebLoop*>(arg);
+  if (!loop->platform->step(*loop->world, *loop->input)) {
+    // A page cannot close itself: it tells the player instead.
+    emscripten_cancel_main_loop();
+    EM_ASM({
+      if (Module['onGameEnded']) Module['onGameEnded']();
+    });
+    return;
+  }
+  // For the page and its tests: when the first picture was shown (ms since the
+  // page began to load) and how many have been shown since.
+  static int shown = 0;
+  // clang-format off
+  EM_ASM({
+    if (!Module['rockboreFirstFrameMs']) Module['rockboreFirstFrameMs'] = performance.now();
+    Module['rockboreFrames'] = $0;
+  }, ++shown);
+  // clang-format on
+}
+
+}  // namespace
+
+// Called by the page when it is hidden or closed: it may never run again, so
+// the game is saved as when an app goes to the background, and the saves are
+// handed to IndexedDB.
+extern "C" EMSCRIPTEN_KEEPALIVE void rockbore_page_hidden() {
+  if (loop.input != nullptr) loop.input->release_all();
+  if (loop.on_hidden) loop.on_hidden();
+  make_durable();
+}
+
+void Platform::run(World& world, Input& input) {
+  // The browser calls one pass per displayed frame and does the waiting
+  // itself. This call does not return: the page keeps the program's objects
+  // (main's locals among them) alive while it is open.
+  loop = {this, &world, &input, options_.on_background};
+  last_tick_ = 0;
+  emscripten_set_main_loop_arg(web_pass, &loop, 0, 1);
+}
+#else
+void Platform::run(World& world, Input& input) {
+  last_tick_ = 0;
+  while (step(world, input)) rest(world);
+}
+#endif
 
 }  // namespace engine::sdl

@@ -17,6 +17,7 @@
 #include "engine/catalog.h"
 #include "engine/geometry.h"
 #include "engine/input.h"
+#include "engine/sdl/frame_clock.h"
 #include "engine/world.h"
 
 struct SDL_Window;
@@ -70,8 +71,15 @@ class Platform {
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
-  // Runs frames until the window is closed or the world asks to quit.
+  // Runs frames until the window is closed or the world asks to quit. On a
+  // desktop this loops over step() and rest(); in a browser the page drives
+  // step() once per displayed frame, and this call does not return.
   void run(World& world, Input& input);
+
+  // One pass of the loop: the waiting events, the frames that are due at the
+  // scene's speed, one picture. False once the loop is over (the window was
+  // closed or the world quit).
+  bool step(World& world, Input& input);
 
   void toggle_fullscreen();
 
@@ -97,17 +105,22 @@ class Platform {
   void pad_removed(int which, Input& input);
   void touched(bool touch);
   void present(const World& world);
+  // Waits on a desktop until the next pass is worth making.
+  void rest(const World& world);
 
   Options options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Renderer> draw_;
+  FrameClock clock_;
+  std::uint64_t last_tick_ = 0;  // the performance counter at the last pass; 0 before the first
   bool vsync_ = false;
   bool running_ = true;
   bool closed_ = false;
   bool minimised_ = false;
   bool background_ = false;
-  bool redraw_ = false;  // the window lost its picture (exposed, resized)
+  bool redraw_ = false;     // the window lost its picture (exposed, resized)
+  bool presented_ = false;  // the last pass presented a picture
   std::uint64_t presents_ = 0;
   Vec2 view_{440, 330};
   std::optional<std::pair<int, int>> windowed_size_;  // set when started fullscreen

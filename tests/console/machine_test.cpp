@@ -194,10 +194,13 @@ TEST_F(MachineTest, SetWritesTheGameStateAndItsTables) {
 
 TEST_F(MachineTest, StoredValuesAreCheckedWhenTheyAreGiven) {
   const Result r =
-      run("let t \"many\"\nset player_money 3\nset player_money $t\nset player_money 4\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "t.scn:3: error: 'player_money' takes a number, not 'many'\n");
-  EXPECT_DOUBLE_EQ(state_.player_money, 3);  // the script stopped at the fault
+      run("let t \"many\"\nset player_money 3\nset player_money $t\nexpect player_money == 3\n"
+          "set player_money 4\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "t.scn:3: 'player_money' takes a number, not 'many'\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(passed_, 1);                     // the refused value was not set
+  EXPECT_DOUBLE_EQ(state_.player_money, 4);  // and the script went on
 }
 
 TEST_F(MachineTest, LetComputesWithNumbersAndTextsThatReadAsNumbers) {
@@ -214,9 +217,11 @@ TEST_F(MachineTest, LetComputesWithNumbersAndTextsThatReadAsNumbers) {
       "expect $e == 19\n"
       "expect $m == 150\n"
       "expect $r == none\n");
-  const Result r = run("let z 0\nlet q 1 / $z\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "t.scn:2: error: division by zero\n");
+  const Result r = run("let z 0\nlet q 5\nlet q 1 / $z\nexpect $q == 5\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "t.scn:3: expected a divisor other than 0 for $z got 0\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(passed_, 1);  // the failed line stored nothing
 }
 
 // ---------------------------------------------------------------- entities
@@ -524,9 +529,10 @@ TEST_F(MachineTest, FailedExpectsAndPrintsAreReported) {
   EXPECT_EQ(r.err, "");
 }
 
-// A missing @KIND, or none where a number is needed, is seen only while the
-// script runs: it fails the check of its line, like an expect, and the lines
-// after it still run.
+// What is missing or cannot serve is seen only while the script runs: a
+// missing @KIND or entity, a field the entity found has not, none or a text
+// where a number is needed, division by zero. It fails the check of its line,
+// like an expect, and the lines after it still run.
 TEST_F(MachineTest, NothingWhereSomethingIsNeededFailsItsLineAndTheScriptGoesOn) {
   struct Case {
     std::string_view script;
@@ -541,6 +547,27 @@ TEST_F(MachineTest, NothingWhereSomethingIsNeededFailsItsLineAndTheScriptGoesOn)
       {"let n robot.x\nplace ball $n 10", "t.scn:2: expected a number for $n got none\n"},
       {"let n robot.x\nset player_money $n",
        "t.scn:2: expected a number for 'player_money' got none\n"},
+      {"frame\nremove 5 5", "t.scn:2: expected an active entity at (5, 5) got none\n"},
+      {"change 5 5 ball", "t.scn:1: expected an active entity at (5, 5) got none\n"},
+      {"set first(ball).x 1", "t.scn:1: expected an entity for 'first(ball).x' got none\n"},
+      {"set robot.x 1", "t.scn:1: expected an entity for 'robot.x' got none\n"},
+      {"print at(110,110).hoverTime",
+       "t.scn:1: expected a kind with the field 'hoverTime' got block\n"},
+      {"expect at(110,110).hoverTime == 0",
+       "t.scn:1: expected a kind with the field 'hoverTime' got block\n"},
+      {"let t \"x\"\nlet u $t * 2", "t.scn:2: expected a number for $t got x\n"},
+      {"let t \"x\"\nlet u 2 - $t", "t.scn:2: expected a number for $t got x\n"},
+      {"let t \"x\"\nplace ball 10 $t", "t.scn:2: expected a number for $t got x\n"},
+      {"let t \"x y\"\npointer down $t 5\nframe", "t.scn:2: expected a number for $t got x y\n"},
+      {"let t \"x\"\ntouch down 5 $t\nframe", "t.scn:2: expected a number for $t got x\n"},
+      {"let t \"\"\nremove $t 5", "t.scn:2: expected a number for $t got \"\"\n"},
+      {"let t \"x\"\nframe $t", "t.scn:2: expected a number for frame got x\n"},
+      {"let t -2\nframe $t", "t.scn:2: expected a whole number from 0 up for frame got -2\n"},
+      {"let t 1e300\nseed $t", "t.scn:2: expected a whole number from 0 up for seed got 1e+300\n"},
+      {"let z 0\nlet q 3 / $z", "t.scn:2: expected a divisor other than 0 for $z got 0\n"},
+      {"touch move 1 1", "t.scn:1: expected a touch down for touch move got none\n"},
+      {"touch down 1 1\ntouch up\ntouch move 1 1",
+       "t.scn:3: expected a touch down for touch move got none\n"},
   };
   for (const Case& c : cases) {
     state_.player_money = 0;
@@ -553,32 +580,16 @@ TEST_F(MachineTest, NothingWhereSomethingIsNeededFailsItsLineAndTheScriptGoesOn)
   }
 }
 
-TEST_F(MachineTest, RunFaultsStopTheScriptAtTheirLine) {
-  struct Case {
-    std::string_view script;
-    std::string_view err;
-  };
-  const Case cases[] = {
-      {"frame\nremove 5 5", "t.scn:2: error: no active entity at (5, 5)\n"},
-      {"set first(ball).x 1", "t.scn:1: error: 'first(ball).x': no such entity\n"},
-      {"set robot.x 1", "t.scn:1: error: 'robot.x': no such entity\n"},
-      {"print at(110,110).hoverTime", "t.scn:1: error: block has no field 'hoverTime'\n"},
-      {"change 5 5 ball", "t.scn:1: error: no active entity at (5, 5)\n"},
-      {"let t \"x\"\nframe $t", "t.scn:2: error: frame needs a number, not 'x'\n"},
-      {"let t -2\nframe $t", "t.scn:2: error: frame needs a whole number from 0 up, not '-2'\n"},
-      {"let t 1e300\nseed $t",
-       "t.scn:2: error: seed needs a whole number from 0 up, not '1e+300'\n"},
-      {"touch move 1 1", "t.scn:1: error: touch move: no touch is down\n"},
-      {"set player_money 7\nremove 5 5\nset player_money 9",
-       "t.scn:2: error: no active entity at (5, 5)\n"},
-  };
-  for (const Case& c : cases) {
-    state_.player_money = 0;
-    const Result r = run(c.script);
-    EXPECT_EQ(r.status, 2) << c.script;
-    EXPECT_EQ(r.err, c.err) << c.script;
-    EXPECT_NE(state_.player_money, 9) << "a line after the fault ran: " << c.script;
-  }
+// A save folder that refuses the file is no fault of the script's values: it
+// stops the script at its line.
+TEST_F(MachineTest, AWriteTheSaveFolderRefusesStopsTheScriptAtItsLine) {
+  const std::filesystem::path save = storage_.path_of(core::kSaveFile);
+  std::filesystem::create_directories(save / "in_the_way");
+  const Result r =
+      run("set player_money 7\nini write Player1 player_money 75\nset player_money 9\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "t.scn:2: error: cannot write " + save.string() + "\n");
+  EXPECT_DOUBLE_EQ(state_.player_money, 7);  // the line after it did not run
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,15 +59,19 @@ TEST_F(RunScriptTest, ExitStatusTellsPassFromFail) {
                           ":1: expected scene == room_default got menu_main\n1 passed, 1 failed\n");
 }
 
-// In the game's main menu there is no robot and no TNT: the two lines fail
-// their checks, the script runs on, and the status is that of a failed expect.
+// In the game's main menu there is no robot, no TNT and nothing far off the
+// screen: those lines fail their checks, the script runs on, and the status is
+// that of a failed expect.
 TEST_F(RunScriptTest, NothingFoundWhileRunningIsAFailedCheckNotAScriptError) {
   const Result r =
-      run("pointer down @tnt\nlet y robot.y\nlet z $y + 1\nexpect scene == menu_main\n");
+      run("pointer down @tnt\nlet y robot.y\nlet z $y + 1\nremove -500 -500\nlet s scene\n"
+          "let d $s / 2\nexpect scene == menu_main\n");
   EXPECT_EQ(r.status, 1);
   const std::string file = (dir_ / "t.scn").string();
   EXPECT_EQ(r.out, file + ":1: expected an active tnt for @tnt got none\n" + file +
-                       ":3: expected a number for $y got none\n1 passed, 2 failed\n");
+                       ":3: expected a number for $y got none\n" + file +
+                       ":4: expected an active entity at (-500, -500) got none\n" + file +
+                       ":6: expected a number for $s got menu_main\n1 passed, 4 failed\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -97,6 +102,57 @@ TEST_F(RunScriptTest, SaveDirIsWhereTheGameStores) {
                            {.script = {}, .seed = 1, .save_dir = dir_ / "new" / "deeper"});
   EXPECT_EQ(fresh.status, 0) << fresh.err;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "new" / "deeper" / std::string(core::kSaveFile)));
+}
+
+TEST_F(RunScriptTest, ASaveNameThatIsNoRegularFileIsNoSaveAndIsReported) {
+  struct Case {
+    std::string_view what;
+    void (*make)(const std::filesystem::path& save);
+    std::string_view said;  // on stderr
+    int write_status;       // of an `ini write`: a folder cannot be replaced
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](const std::filesystem::path& p) {
+         std::filesystem::create_directory(p);
+         std::ofstream(p / "inside") << "[Player1]\nplayer_money=5\n";
+       },
+       "is a folder", 2},
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       "is a FIFO", 0},
+      {"a link to a save",
+       [](const std::filesystem::path& p) {
+         std::ofstream(p.parent_path() / "elsewhere.ini") << "[Player1]\nplayer_money=5\n";
+         std::filesystem::create_symlink(p.parent_path() / "elsewhere.ini", p);
+       },
+       "is a symbolic link", 0},
+  };
+  const auto save = dir_ / "save" / std::string(core::kSaveFile);
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_ / "save");
+    std::filesystem::create_directories(dir_ / "save");
+    c.make(save);
+    const Options options{.script = {}, .seed = 1, .save_dir = dir_ / "save"};
+    const Result r =
+        run("expect save_exists == 0\nexpect ini(Player1,player_money) == none\n"
+            "scene room_default\nframe\nexpect player_money == 150\n",
+            options);
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out << r.err;
+    EXPECT_NE(r.err.find(save.string() + " " + std::string(c.said)), std::string::npos)
+        << c.what << "\n"
+        << r.err;
+    // Writing replaces it with a file of its own, or is a failure of that
+    // line, never an abort; a link is not written through.
+    const Result write = run("ini write Player1 player_money 7\n", options);
+    EXPECT_EQ(write.status, c.write_status) << c.what << "\n" << write.err;
+    if (std::filesystem::exists(dir_ / "save" / "elsewhere.ini")) {
+      std::ifstream in(dir_ / "save" / "elsewhere.ini");
+      std::string first, second;
+      std::getline(in, first);
+      std::getline(in, second);
+      EXPECT_EQ(second, "player_money=5") << c.what;
+    }
+  }
 }
 
 TEST_F(RunScriptTest, WithoutSaveDirEachRunStartsWithNoSave) {

@@ -26,7 +26,9 @@ class UpgradeScreens : public economy_test::GameScene {
     frames(10);
     EXPECT_EQ(s().lastShopView, 20);
     // Left of the shop building, so that the tap lands on the button alone.
-    const double button_y = screen == Kind::shop_in_robot ? 111 : 166;
+    const double button_y = screen == Kind::shop_in_robot    ? 111
+                            : screen == Kind::shop_in_mining ? 166
+                                                             : 218;
     tap_at(120, button_y + 25);
     engine::Entity* e = w().first(screen);
     EXPECT_NE(e, nullptr);
@@ -37,6 +39,43 @@ class UpgradeScreens : public economy_test::GameScene {
     return screen == Kind::shop_in_robot ? s().player_shop_robot[r] : s().player_shop_mining[r];
   }
 };
+
+// Death leaves the game scene without the entities' destroy rules: the panel
+// and whatever screen is on it must still take their key regions with them,
+// or the menus would go on sending the screens' keys.
+TEST_F(UpgradeScreens, DyingWithTheShopOpenLeavesNoRegionBehind) {
+  struct Case {
+    const char* what;
+    Kind screen;  // the panel alone: the panel's own kind
+    int frames;   // after the panel is made, for the panel alone
+  };
+  constexpr Case kCases[] = {
+      {"the panel opening", Kind::shop_in, 3},
+      {"the category list", Kind::shop_in, 10},
+      {"the robot screen", Kind::shop_in_robot, 0},
+      {"the mining screen", Kind::shop_in_mining, 0},
+      {"the specials screen", Kind::shop_in_special, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    w().enter_scene("room_default");
+    frames();
+    const std::size_t before = input().region_count();
+    if (c.screen == Kind::shop_in) {
+      w().create(Kind::shop_in, 91, 69);
+      frames(c.frames);
+    } else {
+      open(c.screen);
+      EXPECT_EQ(input().region_count(), before + 3);
+    }
+    s().player_health = 0;
+    frames();
+    ASSERT_EQ(w().scene_name(), "menu_main");
+    EXPECT_EQ(input().region_count(), before);
+    EXPECT_EQ(s().lastShopView, 0);
+    core::reset_to_new_game(s());
+  }
+}
 
 // The robot screen once showed a higher cost than it charged; both screens
 // must show exactly what a purchase takes, at every level.

@@ -27,6 +27,21 @@ Edge edge(const Input& in, int code) {
   return {in.held(code), in.pressed(code), in.released(code)};
 }
 
+// One frame's pointer answers: held, pressed, released, and down at all.
+struct Pointer {
+  bool held, pressed, released, down;
+  friend bool operator==(const Pointer&, const Pointer&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Pointer& p) {
+  return os << "{held " << p.held << ", pressed " << p.pressed << ", released " << p.released
+            << ", down " << p.down << "}";
+}
+
+Pointer pointer(const Input& in) {
+  return {in.pointer_held(), in.pointer_pressed(), in.pointer_released(), in.pointer_down()};
+}
+
 struct KeyCase {
   const char* what;
   // Before each frame: "d" key down, "u" key up, "du" both, "" nothing.
@@ -234,6 +249,84 @@ TEST(Input, ARegionWithoutAKeySendsNothing) {
   EXPECT_FALSE(in.held(key::any));
   EXPECT_FALSE(in.pressed(key::any));
   EXPECT_TRUE(in.pointer_pressed());  // the touch is still a pointer press
+}
+
+// A pointer that is down when the scene changes was pressed in the scene that
+// is gone: the new one sees no press, hold or release of it until it has been
+// up for a frame and goes down again. It still holds the key regions and
+// still gives its position.
+TEST(Input, APressHeldOverASceneChangePressesNothingUntilItIsLetGo) {
+  struct Case {
+    const char* what;
+    // Before each frame: "d" down, "u" up, "du" a tap between frames,
+    // "s" the scene changes (after the frame before), "" nothing.
+    std::vector<std::string> before;
+    std::vector<Pointer> frames;
+  };
+  const Case cases[] = {
+      {"press, the scene changes, hold, release, press again",
+       {"d", "s", "", "", "u", "", "d"},
+       {{true, true, false, true},
+        {false, false, false, true},
+        {false, false, false, true},
+        {false, false, false, false},
+        {false, false, false, false},
+        {true, true, false, true}}},
+      {"up for one frame is let go: the next press acts at once",
+       {"d", "s", "u", "d", "u", ""},
+       {{true, true, false, true},
+        {false, false, false, false},
+        {true, true, false, true},
+        {false, false, true, false},
+        {false, false, false, false}}},
+      {"a tap in the frame of the change",
+       {"du", "s", "", "du"},
+       {{true, true, false, true}, {false, false, false, false}, {true, true, false, true}}},
+      {"a change with the pointer up holds nothing over",
+       {"d", "u", "s", "", "d"},
+       {{true, true, false, true},
+        {false, false, true, false},
+        {false, false, false, false},
+        {true, true, false, true}}},
+      {"a press that comes between the change and the next frame is the new scene's",
+       {"", "s", "d", "u"},
+       {{false, false, false, false}, {true, true, false, true}, {false, false, true, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input in;
+    std::size_t frame = 0;
+    for (const std::string& b : c.before) {
+      if (b == "s") {
+        in.scene_changed();
+        continue;
+      }
+      if (b.find('d') != std::string::npos) in.touch_down(Input::kMouse, {0.5, 0.5});
+      if (b.find('u') != std::string::npos) in.touch_up(Input::kMouse);
+      in.begin_frame(kView, kOverlay);
+      ASSERT_LT(frame, c.frames.size());
+      EXPECT_EQ(pointer(in), c.frames[frame]) << "frame " << frame;
+      ++frame;
+    }
+    EXPECT_EQ(frame, c.frames.size());
+  }
+}
+
+TEST(Input, APressHeldOverASceneChangeStillHoldsItsRegionAndMoves) {
+  Input in;
+  static_cast<void>(in.add_region({0, 0, 160, 240}, key::left));  // the overlay's left half
+  in.touch_down(Input::kMouse, {0.25, 0.5});
+  in.begin_frame(kView, kOverlay);
+  in.scene_changed();
+  in.touch_move(Input::kMouse, {0.125, 0.5});
+  in.begin_frame(kView, kOverlay);
+  EXPECT_FALSE(in.pointer_held());
+  EXPECT_EQ(edge(in, key::left), (Edge{true, false, false}));
+  EXPECT_DOUBLE_EQ(in.pointer_world().x, 100 + 0.125 * 440);
+  EXPECT_DOUBLE_EQ(in.pointer_overlay().x, 40);
+  in.touch_up(Input::kMouse);
+  in.begin_frame(kView, kOverlay);
+  EXPECT_EQ(edge(in, key::left), (Edge{false, false, true}));
 }
 
 TEST(Input, ReleaseAllForgetsKeysAndTouchesButNotRegions) {

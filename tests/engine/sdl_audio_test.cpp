@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/mixer_audio.h"
+#include "tools/assetgen/ogg.h"
 
 namespace {
 
@@ -52,9 +54,15 @@ class SdlAudio : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() /
               ("rockbore_audio_" + std::to_string(SDL_GetPerformanceCounter()));
     std::filesystem::create_directories(folder_ / "sounds");
-    for (const char* name : {"hum", "drone", "song"}) {
+    for (const char* name : {"hum", "drone"}) {
       write_wav(folder_ / "sounds" / (std::string(name) + ".wav"), 2.0);
     }
+    // The music is OGG Vorbis, as the game's is: two seconds of a square wave.
+    std::vector<float> song(2 * 22050 * 2);
+    for (std::size_t i = 0; i < song.size(); ++i) song[i] = (i / 2 / 50) % 2 ? 0.06f : -0.06f;
+    const std::vector<std::uint8_t> ogg = assetgen::encode_ogg(song, 2, 22050, 0.3f);
+    std::ofstream(folder_ / "sounds" / "song.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
   }
   void TearDown() override {
     std::error_code ec;

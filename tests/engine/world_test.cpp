@@ -1129,6 +1129,36 @@ TEST_F(WorldTest, PointerRulesRunForTheEntityUnderThePointerInWorldCoordinates) 
   EXPECT_EQ(events(), (std::vector<std::string>{"pressed 200", "held 200", "released 200"}));
 }
 
+// A press that changes the scene ends there: its hold and its release would
+// otherwise act on whatever the next scene has under the pointer.
+TEST_F(WorldTest, APressThatChangesTheSceneReachesNothingInTheNextOne) {
+  def(K::marker).box = {0, 0, 50, 50};
+  def(K::marker).pointer_pressed = [](World& w, Entity&) {
+    note("marker pressed");
+    w.goto_scene("other");
+  };
+  def(K::point).box = {0, 0, 2000, 2000};  // all of the other scene
+  def(K::point).pointer_pressed = [](World&, Entity&) { note("point pressed"); };
+  def(K::point).pointer_held = [](World&, Entity&) { note("point held"); };
+  def(K::point).pointer_released = [](World&, Entity&) { note("point released"); };
+  start();
+  make(K::marker, 0, 0);
+  input_.touch_down(Input::kMouse, {0.01, 0.01});
+  frames(1);
+  ASSERT_EQ(w().scene_name(), "other");
+  make(K::point, 0, 0);
+  frames(2);
+  input_.touch_up(Input::kMouse);
+  frames(2);
+  EXPECT_EQ(events(), (std::vector<std::string>{"marker pressed"}));
+  input_.touch_down(Input::kMouse, {0.01, 0.01});
+  frames(1);
+  input_.touch_up(Input::kMouse);
+  frames(1);
+  EXPECT_EQ(events(), (std::vector<std::string>{"marker pressed", "point pressed", "point held",
+                                                "point released"}));
+}
+
 }  // namespace
 }  // namespace engine_test
 

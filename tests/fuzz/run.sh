@@ -12,6 +12,17 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DROCKBORE_SANITIZE=ON >/dev/null
 cmake --build build-fuzz --target ini_fuzz loadgame_fuzz script_fuzz -- -j4
 
+# A fuzzer is guided only by the code that is instrumented: the libraries
+# under test must carry the coverage counters, not only the harnesses.
+for lib in engine game console; do
+  # Without -q, grep reads all of nm's output: stopping early would end nm
+  # with SIGPIPE, which pipefail takes for a miss.
+  if ! nm "build-fuzz/lib$lib.a" | grep __sanitizer_cov_8bit_counters_init >/dev/null; then
+    echo "build-fuzz/lib$lib.a has no coverage instrumentation" >&2
+    exit 1
+  fi
+done
+
 mkdir -p build-fuzz/artifacts
 status=0
 for target in ini_fuzz loadgame_fuzz script_fuzz; do

@@ -13,6 +13,8 @@
 
 #include "assets/catalog.h"
 #include "economy/home.h"
+#include "tools/assetgen/icon.h"
+#include "tools/assetgen/ogg.h"
 #include "tools/assetgen/png.h"
 #include "tools/assetgen/sounds.h"
 #include "tools/assetgen/sprites.h"
@@ -91,6 +93,37 @@ Wav load_wav(SDL_RWops* rw) {
   std::memcpy(w.samples.data(), buf, len / 2 * 2);
   SDL_FreeWAV(buf);
   return w;
+}
+
+std::vector<std::uint8_t> read_file(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+    bytes.resize(static_cast<std::size_t>(SDL_RWsize(rw)));
+    SDL_RWread(rw, bytes.data(), 1, bytes.size());
+    SDL_RWclose(rw);
+  }
+  return bytes;
+}
+
+// A committed sound decoded: the effects are WAV, the music OGG Vorbis.
+Wav load_sound(const engine::SoundInfo& s) {
+  const std::string path = kAssets + "/sounds/" + s.file_name();
+  if (!s.music) return load_wav(SDL_RWFromFile(path.c_str(), "rb"));
+  const DecodedSound d = decode_ogg(read_file(path));
+  Wav w;
+  w.ok = d.channels > 0;
+  w.audio.format = AUDIO_S16LSB;
+  w.audio.channels = static_cast<Uint8>(d.channels);
+  w.audio.freq = d.rate;
+  w.samples = d.samples;
+  return w;
+}
+
+const engine::SoundInfo& music_info() {
+  for (const engine::SoundInfo& s : assets::kSounds)
+    if (s.music) return s;
+  ADD_FAILURE() << "no music in the catalog";
+  return assets::kSounds[0];
 }
 
 class AssetgenTest : public ::testing::Test {
@@ -342,8 +375,7 @@ int peak_of(const std::vector<std::int16_t>& samples) {
 
 TEST_F(AssetgenTest, EveryCatalogSoundLoadsWithItsLengthAndAGentlePeak) {
   for (const engine::SoundInfo& s : assets::kSounds) {
-    const std::string path = kAssets + "/sounds/" + std::string(s.name) + ".wav";
-    const Wav w = load_wav(SDL_RWFromFile(path.c_str(), "rb"));
+    const Wav w = load_sound(s);
     ASSERT_TRUE(w.ok) << s.name << ": " << SDL_GetError();
     EXPECT_EQ(w.audio.format, AUDIO_S16LSB) << s.name;
     EXPECT_EQ(w.audio.channels, s.music ? 2 : 1) << s.name;
@@ -387,9 +419,8 @@ TEST_F(AssetgenTest, SoundsRestartedEveryFrameAddUpWithoutClipping) {
 }
 
 TEST_F(AssetgenTest, MusicLoopsWithoutASeam) {
-  const Wav w =
-      load_wav(SDL_RWFromFile((kAssets + "/sounds/sound_background_default.wav").c_str(), "rb"));
-  ASSERT_TRUE(w.ok) << SDL_GetError();
+  const Wav w = load_sound(music_info());
+  ASSERT_TRUE(w.ok) << "the music does not decode";
   ASSERT_EQ(w.audio.channels, 2);
   const std::size_t frames = w.samples.size() / 2;
   ASSERT_GT(frames, 1000u);
@@ -413,14 +444,44 @@ TEST(SoundMakersTest, CommittedEffectsAreWhatTheGeneratorRendersNow) {
     if (s.music) continue;  // a minute of music is left to the loop test above
     const Sound sound = (*maker)();
     const std::vector<std::uint8_t> bytes = encode_wav(sound.samples, sound.channels, sound.rate);
-    std::vector<std::uint8_t> committed;
-    if (SDL_RWops* rw =
-            SDL_RWFromFile((kAssets + "/sounds/" + std::string(s.name) + ".wav").c_str(), "rb")) {
-      committed.resize(static_cast<std::size_t>(SDL_RWsize(rw)));
-      SDL_RWread(rw, committed.data(), 1, committed.size());
-      SDL_RWclose(rw);
-    }
+    const std::vector<std::uint8_t> committed = read_file(kAssets + "/sounds/" + s.file_name());
     EXPECT_TRUE(committed == bytes) << s.name << " is stale: run build/assetgen assets";
+  }
+}
+
+TEST_F(AssetgenTest, MusicIsSmallAndDecodesToWhatTheGeneratorRenders) {
+  // The page downloads it: a minute of music must stay a few hundred kilobytes.
+  const engine::SoundInfo& music = music_info();
+  EXPECT_LT(read_file(kAssets + "/sounds/" + music.file_name()).size(), 600u * 1024);
+  const Wav w = load_sound(music);
+  ASSERT_TRUE(w.ok);
+  const Sound rendered = make_music();
+  ASSERT_EQ(w.samples.size(), rendered.samples.size())
+      << "the music is stale: run build/assetgen assets";
+  // Lossy, but close: the error is far below the music itself.
+  double error = 0;
+  double signal = 0;
+  for (std::size_t i = 0; i < w.samples.size(); ++i) {
+    const double want = std::clamp(rendered.samples[i], -1.0f, 1.0f);
+    const double got = w.samples[i] / 32768.0;
+    error += (got - want) * (got - want);
+    signal += want * want;
+  }
+  EXPECT_LT(10 * std::log10(error / signal), -15.0)
+      << "the music is stale: run build/assetgen assets";
+}
+
+TEST_F(AssetgenTest, CommittedIconsAreWhatTheGeneratorDrawsNow) {
+  for (const int size : kIconSizes) {
+    const std::string name = "rockbore-" + std::to_string(size) + ".png";
+    const Decoded d = from_surface(IMG_Load((kAssets + "/icons/" + name).c_str()));
+    ASSERT_EQ(d.width, size) << name << ": " << IMG_GetError();
+    ASSERT_EQ(d.height, size) << name;
+    EXPECT_TRUE(d.rgba == make_icon(size).rgba8())
+        << name << " is stale: run build/assetgen assets";
+    // The corners are rounded off (clear), the middle is opaque.
+    EXPECT_LT(d.alpha(0, 0), 32) << name;
+    EXPECT_EQ(d.alpha(size / 2, size / 2), 255) << name;
   }
 }
 

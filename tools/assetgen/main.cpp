@@ -1,5 +1,6 @@
 // assetgen OUT_DIR: draws every sprite and renders every sound of the
-// catalog into OUT_DIR/sprites/*.png and OUT_DIR/sounds/*.wav. The output
+// catalog into OUT_DIR/sprites/*.png and OUT_DIR/sounds/*.wav (the music
+// .ogg). The output
 // depends on nothing but this code, so running it again gives the same files.
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "assets/catalog.h"
+#include "tools/assetgen/icon.h"
+#include "tools/assetgen/ogg.h"
 #include "tools/assetgen/png.h"
 #include "tools/assetgen/sounds.h"
 #include "tools/assetgen/sprites.h"
@@ -15,6 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Vorbis quality for the music (-0.1 to 1): near 64 kbit/s for its 22050 Hz stereo.
+constexpr float kMusicQuality = 0.3f;
 
 bool write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -30,7 +36,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s OUT_DIR\n"
                  "Writes every sprite to OUT_DIR/sprites/<name>.png and every sound to\n"
-                 "OUT_DIR/sounds/<name>.wav, as listed in assets/catalog.h.\n",
+                 "OUT_DIR/sounds/<name>.wav (the music .ogg), as listed in assets/catalog.h.\n",
                  argc > 0 ? argv[0] : "assetgen");
     return 2;
   }
@@ -38,6 +44,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(out_dir / "sprites", ec);
   fs::create_directories(out_dir / "sounds", ec);
+  fs::create_directories(out_dir / "icons", ec);
   if (ec) {
     std::fprintf(stderr, "assetgen: cannot create folders in %s: %s\n", out_dir.c_str(),
                  ec.message().c_str());
@@ -74,9 +81,10 @@ int main(int argc, char** argv) {
       continue;
     }
     const assetgen::Sound sound = (*maker)();
-    const fs::path path = out_dir / "sounds" / (std::string(info.name) + ".wav");
+    const fs::path path = out_dir / "sounds" / info.file_name();
     const std::vector<std::uint8_t> wav =
-        assetgen::encode_wav(sound.samples, sound.channels, sound.rate);
+        info.music ? assetgen::encode_ogg(sound.samples, sound.channels, sound.rate, kMusicQuality)
+                   : assetgen::encode_wav(sound.samples, sound.channels, sound.rate);
     if (!write_file(path, wav)) {
       std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
       ++failures;
@@ -85,6 +93,17 @@ int main(int argc, char** argv) {
     std::printf("%-60s %6.3f s %s %5d Hz, peak %.1f dBFS %8zu bytes\n", path.c_str(),
                 sound.seconds(), sound.channels == 2 ? "stereo" : "mono  ", sound.rate,
                 20 * std::log10(std::max(assetgen::peak(sound), 1e-9f)), wav.size());
+  }
+  for (const int size : assetgen::kIconSizes) {
+    const assetgen::Image icon = assetgen::make_icon(size);
+    const fs::path path = out_dir / "icons" / ("rockbore-" + std::to_string(size) + ".png");
+    const std::vector<std::uint8_t> png = assetgen::encode_png(size, size, icon.rgba8());
+    if (!write_file(path, png)) {
+      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+      ++failures;
+      continue;
+    }
+    std::printf("%-60s %4d x %-4d %7zu bytes\n", path.c_str(), size, size, png.size());
   }
   return failures == 0 ? 0 : 1;
 }

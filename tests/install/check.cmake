@@ -1,0 +1,54 @@
+# Installs the build into a fresh prefix and plays from the installed files:
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DSCENARIO=... -P check.cmake
+# The installed program runs a scenario, and started as a game (on SDL's
+# offscreen and dummy drivers, for two seconds) it loads every sprite, sound and
+# font from the installed share folder without a complaint.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${rc})")
+endif()
+
+set(program ${PREFIX}/bin/rockbore)
+set(share ${PREFIX}/share)
+foreach(path
+    ${program}
+    ${share}/rockbore/sprites/player.png
+    ${share}/rockbore/sounds/sound_background_default.ogg
+    ${share}/rockbore/sounds/player_mines_block.wav
+    ${share}/rockbore/fonts/DejaVuSans.ttf
+    ${share}/applications/rockbore.desktop)
+  if(NOT EXISTS ${path})
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+foreach(size 16 24 32 48 64 128 256)
+  if(NOT EXISTS ${share}/icons/hicolor/${size}x${size}/apps/rockbore.png)
+    message(FATAL_ERROR "no ${size} px icon in the hicolor theme")
+  endif()
+endforeach()
+file(READ ${share}/applications/rockbore.desktop entry)
+foreach(line "Exec=rockbore" "Icon=rockbore" "Type=Application")
+  string(FIND "${entry}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the desktop entry lacks ${line}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${program} --script ${SCENARIO} --seed 1
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the installed program failed the scenario (${rc}):\n${out}${err}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        timeout 2 ${program} --save-dir ${PREFIX}/saves
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 124)
+  message(FATAL_ERROR "the installed game did not keep running (${rc}):\n${out}${err}")
+endif()
+if(err MATCHES "not loaded|not found")
+  message(FATAL_ERROR "the installed game misses its assets:\n${err}")
+endif()
+message(STATUS "installed into ${PREFIX} and played from there")

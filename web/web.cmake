@@ -1,0 +1,42 @@
+# The web build (emcmake; scripts/web sets it up): the page in web/ of the
+# build folder, and the scenario console for Node beside it.
+
+# Flags with a "$" in them do not survive the shells that CMake and Ninja
+# run the link through, so the link options go in response files.
+set(ROCKBORE_WEB_PAGE_FLAGS "${CMAKE_BINARY_DIR}/web-page.rsp")
+file(WRITE ${ROCKBORE_WEB_PAGE_FLAGS} "\
+-sALLOW_MEMORY_GROWTH=1
+-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall
+-sEXPORTED_RUNTIME_METHODS=addRunDependency,removeRunDependency
+-lidbfs.js
+--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
+--preload-file ${CMAKE_SOURCE_DIR}/assets/sprites@/assets/sprites
+--preload-file ${CMAKE_SOURCE_DIR}/assets/sounds@/assets/sounds
+--preload-file ${CMAKE_SOURCE_DIR}/assets/fonts@/assets/fonts
+")
+set_target_properties(rockbore PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
+target_link_options(rockbore PRIVATE "@${ROCKBORE_WEB_PAGE_FLAGS}")
+set_property(TARGET rockbore APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/web/pre.js ${ROCKBORE_WEB_PAGE_FLAGS})
+file(GLOB_RECURSE ROCKBORE_WEB_ASSETS CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/assets/sprites/* ${CMAKE_SOURCE_DIR}/assets/sounds/*
+  ${CMAKE_SOURCE_DIR}/assets/fonts/*)
+set_property(TARGET rockbore APPEND PROPERTY LINK_DEPENDS ${ROCKBORE_WEB_ASSETS})
+
+# The page around the canvas, and its icon.
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/web/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/assets/icons/rockbore-192.png
+  ${CMAKE_BINARY_DIR}/web/icon.png COPYONLY)
+
+# The scenario console under Node: node --no-experimental-fetch rockbore_console.js --script FILE
+set(ROCKBORE_WEB_NODE_FLAGS "${CMAKE_BINARY_DIR}/web-node.rsp")
+file(WRITE ${ROCKBORE_WEB_NODE_FLAGS} "\
+-sALLOW_MEMORY_GROWTH=1
+-sNODERAWFS=1
+-sEXIT_RUNTIME=1
+-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall
+")
+add_executable(rockbore_console app/main.cpp)
+target_link_libraries(rockbore_console PRIVATE console engine_sdl)
+target_compile_definitions(rockbore_console PRIVATE ${ROCKBORE_ASSET_PLACES})
+target_link_options(rockbore_console PRIVATE "@${ROCKBORE_WEB_NODE_FLAGS}")
