@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/registry.h"
+#include "world/kinds.h"
 
 namespace sky {
 
@@ -46,6 +47,12 @@ void ghost_spawn_scan(engine::World& w, const engine::Entity& sky) {
   const engine::Entity* robot = w.first(core::Kind::player);
   if (robot == nullptr || robot->y() < kMinDepth - engine::kTolerance) return;
   const double robot_y = robot->y();
+  // The band must be seen as it is. The last activation pass froze what lay
+  // far from the view then; a robot that has climbed since has frozen ground
+  // within reach of the scan's upper rows, and frozen blocks read as open
+  // cells, which would put ghosts inside them. Wake the band first (the next
+  // pass freezes what lies far again).
+  w.activate_region(engine::Rect{0, robot_y - kReach, world::kSceneWidth, 2 * kReach + 2 * kStep});
   for (double r = robot_y - kReach; r <= robot_y + kReach + engine::kTolerance; r += kStep) {
     for (double c = kFirstColumn; c <= kLastColumn; c += kStep) {
       if (w.at_point(c, r) != nullptr) continue;
