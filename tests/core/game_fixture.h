@@ -41,6 +41,7 @@ class GameFixture : public ::testing::Test {
 
   void enter_game() { session_->start("room_default"); }
 
+  core::Session& session() { return *session_; }
   engine::World& w() { return session_->world(); }
   core::GameState& s() { return session_->state(); }
   engine::Input& input() { return session_->input(); }
