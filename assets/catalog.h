@@ -69,18 +69,19 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"ghost_fog", 1, 50, 50},
     // sky: frame 0 is the day; the night runs through dusk, night and dawn
     SpriteInfo{"top_day", 4, 1250, 200},
-    // clouds, drawn at a quarter to half their size; each keeps to the lower part
-    // of its picture so that it shows in the sky below the HUD's top plates
-    SpriteInfo{"cloud0", 1, 360, 240},
-    SpriteInfo{"cloud1", 1, 360, 240},
-    SpriteInfo{"cloud2", 1, 360, 240},
-    SpriteInfo{"cloud3", 1, 360, 240},
-    SpriteInfo{"cloud4", 1, 360, 240},
-    SpriteInfo{"cloud5", 1, 360, 240},
-    SpriteInfo{"cloud6", 1, 360, 240},
-    SpriteInfo{"cloud7", 1, 360, 240},
-    SpriteInfo{"cloud8", 1, 360, 240},
-    SpriteInfo{"cloud9", 1, 360, 240},
+    // clouds, drawn at a quarter to half their size (soft: into the world picture
+    // all the same); each keeps to the lower part of its picture so that it shows
+    // in the sky below the HUD's top plates
+    SpriteInfo{"cloud0", 1, 360, 240, true},
+    SpriteInfo{"cloud1", 1, 360, 240, true},
+    SpriteInfo{"cloud2", 1, 360, 240, true},
+    SpriteInfo{"cloud3", 1, 360, 240, true},
+    SpriteInfo{"cloud4", 1, 360, 240, true},
+    SpriteInfo{"cloud5", 1, 360, 240, true},
+    SpriteInfo{"cloud6", 1, 360, 240, true},
+    SpriteInfo{"cloud7", 1, 360, 240, true},
+    SpriteInfo{"cloud8", 1, 360, 240, true},
+    SpriteInfo{"cloud9", 1, 360, 240, true},
     // menus (440 × 330 scenes)
     SpriteInfo{"game_title", 1, 320, 80},
     SpriteInfo{"loading_background", 1, 440, 330},

@@ -16,6 +16,9 @@ struct SpriteInfo {
   int frames = 1;
   int width = 50;
   int height = 50;
+  // Soft art (a cloud) has no fine detail to lose: drawn smaller than its size
+  // it may still go into the world picture at the view's own resolution.
+  bool soft = false;
 };
 
 // A font is a TrueType file at a pixel size. `file` is looked for in the assets'

@@ -88,7 +88,7 @@ void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const 
                       static_cast<int>(screen.w), static_cast<int>(screen.h)};
   std::span<const DrawCmd> rest = list.world;
   SDL_Texture* picture = nullptr;
-  const std::size_t n = world.sx > 1 || world.sy > 1 ? picture_length(list.world) : 0;
+  const std::size_t n = world.sx > 1 || world.sy > 1 ? picture_length(list.world, view) : 0;
   if (n > 0) picture = world_picture(view, list.background, rest.first(n));
   if (picture != nullptr) {
     rest = rest.subspan(n);
@@ -106,11 +106,25 @@ void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const 
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-std::size_t Renderer::picture_length(std::span<const DrawCmd> cmds) {
-  const auto sharp = std::find_if(cmds.begin(), cmds.end(), [](const DrawCmd& cmd) {
+std::size_t Renderer::picture_length(std::span<const DrawCmd> cmds, const Rect& view) const {
+  // The picture ends at the first text, or at the first sprite drawn smaller
+  // than its art that would show (its detail would be lost at the view's
+  // resolution), unless that art is soft. A sprite wholly outside the view
+  // draws nothing either way, so it never ends the picture.
+  const auto sharp = std::find_if(cmds.begin(), cmds.end(), [&](const DrawCmd& cmd) {
     if (std::holds_alternative<TextCmd>(cmd)) return true;
     const auto* s = std::get_if<SpriteCmd>(&cmd);
-    return s != nullptr && (std::abs(s->xscale) < 1 || std::abs(s->yscale) < 1);
+    if (s == nullptr || (std::abs(s->xscale) >= 1 && std::abs(s->yscale) >= 1)) return false;
+    if (s->sprite < 0 || static_cast<std::size_t>(s->sprite) >= catalog_.sprites.size()) {
+      return false;  // draws nothing
+    }
+    const SpriteInfo& info = catalog_.sprites[static_cast<std::size_t>(s->sprite)];
+    if (info.soft) return false;
+    const double x1 = s->x + info.width * s->xscale;
+    const double y1 = s->y + info.height * s->yscale;
+    const bool outside = std::max(s->x, x1) <= view.x || std::min(s->x, x1) >= view.right() ||
+                         std::max(s->y, y1) <= view.y || std::min(s->y, y1) >= view.bottom();
+    return !outside;
   });
   return static_cast<std::size_t>(sharp - cmds.begin());
 }

@@ -113,7 +113,7 @@ class Renderer {
   // How many of the world's first commands make one picture at the view's
   // own resolution: all up to the first text or the first sprite drawn
   // smaller than its art, which would lose detail there.
-  [[nodiscard]] static std::size_t picture_length(std::span<const DrawCmd> cmds);
+  [[nodiscard]] std::size_t picture_length(std::span<const DrawCmd> cmds, const Rect& view) const;
   // Draws `cmds` over the scene's colour into the view-sized target; nullptr
   // when the renderer cannot draw into a texture.
   SDL_Texture* world_picture(const Rect& view, Color background, std::span<const DrawCmd> cmds);

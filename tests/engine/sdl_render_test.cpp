@@ -51,10 +51,10 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 // A two-frame strip: frame 0 has a red left half and a white right half,
 // frame 1 is blue. 10 x 10 pixels a frame. A checker board of single red and
 // blue pixels. A pane whose left half is clear and right half half-see-through
-// green.
-constexpr std::array kSprites = {engine::SpriteInfo{"strip", 2, 10, 10},
-                                 engine::SpriteInfo{"checker", 1, 10, 10},
-                                 engine::SpriteInfo{"pane", 1, 10, 10}};
+// green. A puff: the checker again, as soft art.
+constexpr std::array kSprites = {
+    engine::SpriteInfo{"strip", 2, 10, 10}, engine::SpriteInfo{"checker", 1, 10, 10},
+    engine::SpriteInfo{"pane", 1, 10, 10}, engine::SpriteInfo{"puff", 1, 10, 10, true}};
 constexpr std::array kFonts = {engine::FontInfo{"plain", "DejaVuSans-Bold.ttf", 12}};
 
 struct SurfaceDeleter {
@@ -113,6 +113,7 @@ class SdlRender : public ::testing::Test {
       }
     }
     ASSERT_EQ(IMG_SavePNG(checker.get(), (folder_ / "sprites" / "checker.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(checker.get(), (folder_ / "sprites" / "puff.png").c_str()), 0);
     SurfacePtr pane(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32));
     const SDL_Rect clear{0, 0, 5, 10}, glass{5, 0, 5, 10};
     SDL_FillRect(pane.get(), &clear, SDL_MapRGBA(pane->format, 255, 255, 255, 0));
@@ -402,6 +403,39 @@ TEST_F(SdlRender, TextsAndShrunkSpritesStaySharpInTheirPlaceInTheDrawOrder) {
   for (int i = 0; i < 8; ++i) {
     EXPECT_NE(at(cx + i, cy), at(cx + i + 1, cy)) << i;
     EXPECT_NE(at(cx, cy + i), at(cx, cy + i + 1)) << i;
+  }
+}
+
+// Inside the world picture a sprite at a fractional position lands on whole
+// view pixels; drawn at the output's resolution it lands on half of one. So a
+// block at x + 0.5 tells whether the shrunk sprite before it ended the picture:
+// only one that shows and is not soft does.
+TEST_F(SdlRender, OnlyAShrunkSpriteThatShowsAndIsNotSoftEndsTheWorldPicture) {
+  struct Case {
+    const char* what;
+    int sprite;
+    double x, y, xscale;
+    bool picture_goes_on;
+  };
+  const Case cases[] = {
+      {"a checker in the view", 1, 1300, 2200, 0.5, false},
+      {"a checker mirrored into the view from its right edge", 1, 1442, 2200, -0.5, false},
+      {"a checker beyond the view's right edge", 1, 1445, 2200, 0.5, true},
+      {"a checker mirrored away from the view's right edge", 1, 1445, 2200, -0.5, true},
+      {"a checker above the view", 1, 1300, 1990, 0.5, true},
+      {"a soft puff in the view", 3, 1300, 2200, 0.5, true},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    list.world.push_back(
+        RectCmd{.x1 = 1000, .y1 = 2000, .x2 = 1440, .y2 = 2330, .color = engine::kRed});
+    list.world.push_back(
+        SpriteCmd{.sprite = c.sprite, .x = c.x, .y = c.y, .xscale = c.xscale, .yscale = 0.5});
+    list.world.push_back(SpriteCmd{.sprite = 0, .frame = 1, .x = 1050.5, .y = 2050});
+    draw(list);
+    const int x = static_cast<int>(screen.x) + 100;  // view x 50, the block's edge
+    const int y = static_cast<int>(screen.y) + 110;
+    EXPECT_EQ(at(x, y) == at(x + 1, y), c.picture_goes_on) << c.what;
   }
 }
 
