@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <span>
 #include <variant>
@@ -90,12 +89,11 @@ void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const 
   SDL_Texture* picture = nullptr;
   const std::size_t n = world.sx > 1 || world.sy > 1 ? picture_length(list.world, view) : 0;
   if (n > 0) picture = world_picture(view, list.background, rest.first(n));
+  SDL_RenderSetClipRect(renderer_, &clip);
   if (picture != nullptr) {
     rest = rest.subspan(n);
-    SDL_RenderSetClipRect(renderer_, &clip);
     SDL_RenderCopy(renderer_, picture, nullptr, &clip);
   } else {
-    SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetRenderDrawColor(renderer_, red_of(list.background), green_of(list.background),
                            blue_of(list.background), 255);
     SDL_RenderFillRect(renderer_, &clip);
@@ -198,17 +196,14 @@ Renderer::Sprite& Renderer::sprite(int index) {
     return s;
   }
   s.frames = std::clamp(info.width > 0 ? surface->w / info.width : 0, 0, info.frames);
-  // RGBA32 keeps its bytes in r, g, b, a order, as the pieces want them.
+  // RGBA32 keeps its bytes in r, g, b, a order, as the pieces want them; its
+  // rows of four-byte pixels are a whole number of pixels apart.
   if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y) {
-      std::memcpy(bytes.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                  static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                  static_cast<std::size_t>(rgba->w) * 4);
-    }
+    const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(rgba->pixels),
+                                              static_cast<std::size_t>(rgba->pitch) * rgba->h);
     const int h = std::min(info.height, rgba->h);
     for (int f = 0; f < s.frames; ++f) {
-      s.pieces.push_back(cheapest_pieces(bytes, rgba->w, f * info.width, 0, info.width, h));
+      s.pieces.push_back(cheapest_pieces(bytes, rgba->pitch / 4, f * info.width, 0, info.width, h));
     }
     SDL_FreeSurface(rgba);
   }
