@@ -125,9 +125,7 @@ engine::Vec2 Machine::point(const Point& p) {
   }
   const auto& k = std::get<KindCentre>(p.where);
   const engine::Entity* e = target_.world.first(k.kind);
-  if (e == nullptr) {
-    throw CheckFailed{"expected an active " + k.kind_name + " for @" + k.kind_name + " got none"};
-  }
+  if (e == nullptr) check_failed("an active " + k.kind_name, "@" + k.kind_name, Value::none());
   return box_centre(*e);
 }
 
@@ -355,7 +353,7 @@ void Machine::set(const Name& n, const Value& v) {
   core::GameState& s = target_.state;
   const auto entity_field = [&](engine::Entity* e, const EntityField* f) {
     if (f == nullptr) fault(quote(n.text) + " cannot be set; set one of its fields");
-    if (e == nullptr) throw CheckFailed{"expected an entity for " + quote(n.text) + " got none"};
+    if (e == nullptr) check_failed("an entity", quote(n.text), Value::none());
     write_field(*e, *f, *v.number());
   };
   const auto field_of = [](const std::optional<EntityField>& f) { return f ? &*f : nullptr; };
@@ -464,9 +462,7 @@ void Machine::execute(const Command& command, std::string_view file) {
                 break;
               }
               case cmd::Touch::Action::move: {
-                if (!touch_down_) {
-                  throw CheckFailed{"expected a touch down for touch move got none"};
-                }
+                if (!touch_down_) check_failed("a touch down", "touch move", Value::none());
                 const engine::Vec2 at = screen();
                 pending_input_.emplace_back([input, at] { input->touch_move(kTouchId, at); });
                 break;
