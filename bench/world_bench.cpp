@@ -7,15 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "bench/game.h"
 #include "core/kinds.h"
 #include "economy/specials.h"
-#include "engine/headless/recording_audio.h"
 #include "hazards/ghost.h"
 #include "player/camera.h"
 #include "player/robot.h"
