@@ -1,9 +1,8 @@
 # cmake --install: the program, its assets under share/rockbore (where it looks
 # for them, beside bin/), a desktop entry and the icon in the hicolor theme.
 install(TARGETS rockbore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sprites ${CMAKE_SOURCE_DIR}/assets/sounds
-                  ${CMAKE_SOURCE_DIR}/assets/fonts
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/rockbore)
+list(TRANSFORM ROCKBORE_ASSET_DIRS PREPEND ${CMAKE_SOURCE_DIR}/assets/ OUTPUT_VARIABLE asset_dirs)
+install(DIRECTORY ${asset_dirs} DESTINATION ${CMAKE_INSTALL_DATADIR}/rockbore)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/rockbore.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256)

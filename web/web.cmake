@@ -4,23 +4,25 @@
 # Flags with a "$" in them do not survive the shells that CMake and Ninja
 # run the link through, so the link options go in response files.
 set(ROCKBORE_WEB_PAGE_FLAGS "${CMAKE_BINARY_DIR}/web-page.rsp")
+set(ROCKBORE_WEB_PRELOADS "")
+set(ROCKBORE_WEB_ASSET_GLOBS "")
+foreach(dir ${ROCKBORE_ASSET_DIRS})
+  string(APPEND ROCKBORE_WEB_PRELOADS
+    "--preload-file ${CMAKE_SOURCE_DIR}/assets/${dir}@/assets/${dir}\n")
+  list(APPEND ROCKBORE_WEB_ASSET_GLOBS ${CMAKE_SOURCE_DIR}/assets/${dir}/*)
+endforeach()
 file(WRITE ${ROCKBORE_WEB_PAGE_FLAGS} "\
 -sALLOW_MEMORY_GROWTH=1
 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall
 -sEXPORTED_RUNTIME_METHODS=addRunDependency,removeRunDependency
 -lidbfs.js
 --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
---preload-file ${CMAKE_SOURCE_DIR}/assets/sprites@/assets/sprites
---preload-file ${CMAKE_SOURCE_DIR}/assets/sounds@/assets/sounds
---preload-file ${CMAKE_SOURCE_DIR}/assets/fonts@/assets/fonts
-")
+${ROCKBORE_WEB_PRELOADS}")
 set_target_properties(rockbore PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
 target_link_options(rockbore PRIVATE "@${ROCKBORE_WEB_PAGE_FLAGS}")
 set_property(TARGET rockbore APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/pre.js ${ROCKBORE_WEB_PAGE_FLAGS})
-file(GLOB_RECURSE ROCKBORE_WEB_ASSETS CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/sprites/* ${CMAKE_SOURCE_DIR}/assets/sounds/*
-  ${CMAKE_SOURCE_DIR}/assets/fonts/*)
+file(GLOB_RECURSE ROCKBORE_WEB_ASSETS CONFIGURE_DEPENDS ${ROCKBORE_WEB_ASSET_GLOBS})
 set_property(TARGET rockbore APPEND PROPERTY LINK_DEPENDS ${ROCKBORE_WEB_ASSETS})
 
 # The page around the canvas, and its icon.
