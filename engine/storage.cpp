@@ -379,6 +379,10 @@ FileRead unusable(std::string why) {
   return result;
 }
 
+FileRead over_cap(std::size_t cap) {
+  return unusable("is larger than " + std::to_string(cap) + " bytes");
+}
+
 // Opens the file for reading and checks that it is a regular file within the
 // cap. The descriptor of a whole file is handed out through `fd_out` when
 // that is given; otherwise it is closed again.
@@ -399,7 +403,7 @@ FileRead probe(Disk& disk, const std::filesystem::path& path, std::size_t cap, i
   } else if (!S_ISREG(st.st_mode)) {
     result = unusable(what_type(st.st_mode));
   } else if (static_cast<std::uintmax_t>(st.st_size) > cap) {
-    result = unusable("is larger than " + std::to_string(cap) + " bytes");
+    result = over_cap(cap);
   } else if (st.st_size == 0) {
     result.outcome = FileRead::Outcome::empty;
   }
@@ -473,7 +477,7 @@ FileRead read_file(Disk& disk, const std::filesystem::path& path, std::size_t ca
     if (n == 0) break;
     // The file may grow while it is read: the cap holds for what is read.
     if (result.bytes.size() + static_cast<std::size_t>(n) > cap) {
-      result = unusable("is larger than " + std::to_string(cap) + " bytes");
+      result = over_cap(cap);
       break;
     }
     result.bytes.append(chunk, static_cast<std::size_t>(n));
