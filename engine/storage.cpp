@@ -122,6 +122,10 @@ class IniData {
   // Set while what is held here could not be written; opens read it meanwhile.
   std::optional<WriteFailure> unsaved;
 
+  // Whether an open finds something to read: what the disk held, or what a
+  // failed write left here.
+  [[nodiscard]] bool has_content() const { return readable || unsaved.has_value(); }
+
   static IniData parse(std::string_view bytes) {
     IniData data;
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
@@ -568,13 +572,10 @@ std::shared_ptr<IniData>& IniStore::load(std::string_view name) const {
 
 IniFile IniStore::open(std::string_view name) {
   const std::shared_ptr<IniData>& data = load(name);
-  return IniFile(this, std::string(name), data, data->readable || data->unsaved.has_value());
+  return IniFile(this, std::string(name), data, data->has_content());
 }
 
-bool IniStore::exists(std::string_view name) const {
-  const std::shared_ptr<IniData>& data = load(name);
-  return data->readable || data->unsaved.has_value();
-}
+bool IniStore::exists(std::string_view name) const { return load(name)->has_content(); }
 
 bool IniStore::remove(std::string_view name) {
   if (auto it = cache_.find(name); it != cache_.end()) {
