@@ -72,11 +72,9 @@ void update_ghost(World& w, Entity& ghost) {
     if (gap < kTouching) s.player_health -= ghost_drain(s.build_level());
   }
   // 7, 8. Gone by day, or with its hit points.
-  if (engine::nearly(s.day, 1)) {
+  if (engine::nearly(s.day, 1) || ghost.field(kGhostHpField) <= engine::kTolerance) {
     w.destroy(ghost);
-    return;
   }
-  if (ghost.field(kGhostHpField) <= engine::kTolerance) w.destroy(ghost);
 }
 
 void hit_by_laser(World&, Entity& ghost, Entity&) { ghost.field(kGhostHpField) -= kLaserDamage; }
