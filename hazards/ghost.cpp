@@ -5,6 +5,7 @@
 
 #include "core/game_state.h"
 #include "core/kinds.h"
+#include "engine/angle.h"
 
 namespace hazards {
 
@@ -14,7 +15,7 @@ using core::Kind;
 using engine::Entity;
 using engine::World;
 
-constexpr double kDown = 270;
+using engine::angle::kDown;
 constexpr double kGround = 10;        // how far below a ghost looks for ground
 constexpr double kBarDistance = 400;  // the health bar shows closer than this
 constexpr double kDrawnAlpha = 0.7;
