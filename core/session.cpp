@@ -43,7 +43,7 @@ void Session::start_program(std::string_view scene) {
   // The main menu gives the key variables their codes a frame after its entry;
   // a program started in another scene gets them at once, or Escape, M and the
   // other assigned keys would do nothing in it.
-  if (scene != scenes().front().name) frontend::assign_keys(state_);
+  if (scene != scenes()[kSceneMainMenu].name) frontend::assign_keys(state_);
   start(scene);
 }
 

@@ -59,7 +59,8 @@ void home_pressed(engine::World& w, engine::Entity& home) {
   if (!robot_at_home(w)) return;
   auto& s = core::state(w);
   // The house shown is the one tapped: the frame, which level 1 leaves as it was.
-  const auto shown = static_cast<std::size_t>(std::clamp(home.frame, 0.0, 4.0));
+  constexpr auto kLastFrame = static_cast<double>(kHomeLevels.size() - 1);
+  const auto shown = static_cast<std::size_t>(std::clamp(home.frame, 0.0, kLastFrame));
   const engine::Rect tap = kHomeLevels[shown].tap;
   const engine::Vec2 p = w.input().pointer_world();
   if (!tap.contains(p.x - home.x(), p.y - home.y())) return;

@@ -30,7 +30,8 @@ inline constexpr std::array<HomeLevel, 5> kHomeLevels = {{
 }};
 // The building's box: every level's tap box, so that a press on any house
 // reaches the building's rule, which then tests the box of the level it shows.
-inline constexpr engine::Rect kHomeBox{13, 35, 124, 65};
+// Level 4's house is the widest and the tallest, so its box holds the others.
+inline constexpr engine::Rect kHomeBox = kHomeLevels[3].tap;
 
 // The health and energy level (not the maxima) under which the home sound plays.
 inline constexpr double kHomeSoundBelow = 100;

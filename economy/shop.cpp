@@ -15,6 +15,10 @@ double cargo_value(const core::GameState& s) {
 
 void sell_cargo(core::GameState& s) {
   s.player_money += cargo_value(s);
+  empty_hold(s);
+}
+
+void empty_hold(core::GameState& s) {
   for (const SalePrice& p : kSalePrices) s.*p.counter = 0;
 }
 

@@ -55,6 +55,8 @@ inline constexpr std::array kSalePrices = {
 [[nodiscard]] double cargo_value(const core::GameState& s);
 // Pays for the hold and empties it.
 void sell_cargo(core::GameState& s);
+// Sets every cargo counter to 0.
+void empty_hold(core::GameState& s);
 
 // Robot positions from which a tap on the building sells: y < 225 and
 // 190 < x < 210, all strict. The robot's x is a multiple of 50, so in play

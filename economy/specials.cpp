@@ -71,9 +71,7 @@ void go_home(engine::World& w, std::size_t r, bool empties_hold, std::string_vie
   if (!held(row) || robot == nullptr) return;
   row.level -= 1;
   send_robot_home(w, *robot);
-  if (empties_hold) {
-    for (const SalePrice& p : kSalePrices) s.*p.counter = 0;
-  }
+  if (empties_hold) empty_hold(s);
   s.newSpecialUsed = std::string(notice);
 }
 
@@ -208,9 +206,8 @@ void toolbar_update(engine::World& w, engine::Entity& bar) {
 }  // namespace
 
 void define_specials_kinds(engine::KindRegistry& r) {
-  // Drawn at half scale: the 512 × 512 art covers the panel's 256 × 256.
   r.define(Kind::shop_in_special, {.sprite = "shop_in_special",
-                                   .box = {0, 0, 256, 256},
+                                   .box = kItemScreenBox,
                                    .layer = kLayerItemScreen,
                                    .create = screen_create,
                                    .update = screen_update,

@@ -149,10 +149,8 @@ void screen_draw(engine::World& w, engine::Entity& e) {
 }  // namespace
 
 void define_upgrade_kinds(engine::KindRegistry& r) {
-  // Drawn at half scale: the 512 × 512 art covers the panel's 256 × 256.
-  constexpr engine::Rect kScreenBox{0, 0, 256, 256};
   r.define(Kind::shop_in_robot, {.sprite = "shop_in_robot",
-                                 .box = kScreenBox,
+                                 .box = kItemScreenBox,
                                  .layer = kLayerItemScreen,
                                  .create = screen_create<kRobotScreen>,
                                  .update = screen_update<kRobotScreen>,
@@ -160,7 +158,7 @@ void define_upgrade_kinds(engine::KindRegistry& r) {
                                  .draw = screen_draw<kRobotScreen>,
                                  .fields = kItemScreenFields});
   r.define(Kind::shop_in_mining, {.sprite = "shop_in_mining",
-                                  .box = kScreenBox,
+                                  .box = kItemScreenBox,
                                   .layer = kLayerItemScreen,
                                   .create = screen_create<kMiningScreen>,
                                   .update = screen_update<kMiningScreen>,

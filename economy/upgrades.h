@@ -45,6 +45,8 @@ inline constexpr std::array<double, 5> kUpgradePrice = {
 [[nodiscard]] engine::Rect purchase_region(double x, double y);
 
 // What every item screen (robot, mining, specials) shares.
+// Its box: the panel's 256 × 256, which the 512 × 512 art covers at half scale.
+inline constexpr engine::Rect kItemScreenBox{0, 0, 256, 256};
 // Its own fields: the handles of its three key regions, in this order.
 inline constexpr std::array<std::string_view, 3> kItemScreenFields = {"leftItem", "rightItem",
                                                                       "purchaseButton"};

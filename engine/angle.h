@@ -8,6 +8,9 @@
 
 namespace engine::angle {
 
+// Straight down, the direction of gravity.
+inline constexpr double kDown = 270;
+
 [[nodiscard]] inline double normalized(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r < 0) r += 360.0;

@@ -8,6 +8,12 @@ namespace {
 
 bool in_range(int code) { return code >= 0 && code < Input::kCodes; }
 
+// Whether `code` is set in `bits`; key::any asks whether any code is.
+bool has(const std::bitset<Input::kCodes>& bits, int code) {
+  if (code == key::any) return bits.any();
+  return in_range(code) && bits[static_cast<std::size_t>(code)];
+}
+
 }  // namespace
 
 Input::Input() {
@@ -158,27 +164,13 @@ void Input::begin_frame(const Rect& view, Vec2 overlay) {
   pointer_overlay_ = {s.x * overlay.x, s.y * overlay.y};
 }
 
-bool Input::held(int code) const {
-  if (code == key::any) return now_.any();
-  return in_range(code) && now_[static_cast<std::size_t>(code)];
-}
+bool Input::held(int code) const { return has(now_, code); }
 
-bool Input::held_on_keyboard(int code) const {
-  if (code == key::any) return keyboard_now_.any();
-  return in_range(code) && keyboard_now_[static_cast<std::size_t>(code)];
-}
+bool Input::held_on_keyboard(int code) const { return has(keyboard_now_, code); }
 
-bool Input::pressed(int code) const {
-  const std::bitset<kCodes> edge = went_down_frame_ | (now_ & ~before_);
-  if (code == key::any) return edge.any();
-  return in_range(code) && edge[static_cast<std::size_t>(code)];
-}
+bool Input::pressed(int code) const { return has(went_down_frame_ | (now_ & ~before_), code); }
 
-bool Input::released(int code) const {
-  const std::bitset<kCodes> edge = before_ & ~now_;
-  if (code == key::any) return edge.any();
-  return in_range(code) && edge[static_cast<std::size_t>(code)];
-}
+bool Input::released(int code) const { return has(before_ & ~now_, code); }
 
 int Input::add_region(Rect overlay_rect, int code) {
   const int handle = next_region_++;

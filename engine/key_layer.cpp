@@ -12,6 +12,11 @@ namespace {
   return in.key_down_now(key::lshift) || in.key_down_now(key::rshift);
 }
 
+// The pointer down at a point for one frame and up there the next.
+[[nodiscard]] Gesture click_at(Vec2 at) {
+  return {.steps = {PointerStep{at, true}, PointerStep{at, false}}, .count = 2};
+}
+
 [[nodiscard]] Vec2 centre_of(const Entity& e) {
   const Rect b = e.box();
   return {b.x + b.w / 2, b.y + b.h / 2};
@@ -85,7 +90,7 @@ void KeyLayer::take(World& w, int code) {
           if (b.use == KeyUse::hold) {
             hold_ = Hold{code, b.where, *at, true};
           } else {
-            queue({.steps = {PointerStep{*at, true}, PointerStep{*at, false}}, .count = 2});
+            queue(click_at(*at));
           }
         }
         in.route(code, 0);
@@ -101,8 +106,7 @@ void KeyLayer::take(World& w, int code) {
         if (focus == nullptr || f == nullptr || (b.shown_focus && !shown_)) continue;
         shown_ = true;
         if (f->adjust == nullptr) {
-          const Vec2 c = centre_of(*focus);
-          queue({.steps = {PointerStep{c, true}, PointerStep{c, false}}, .count = 2});
+          queue(click_at(centre_of(*focus)));
         }
         in.route(code, 0);
         return;

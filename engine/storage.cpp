@@ -122,6 +122,10 @@ class IniData {
   // Set while what is held here could not be written; opens read it meanwhile.
   std::optional<WriteFailure> unsaved;
 
+  // Whether an open finds something to read: what the disk held, or what a
+  // failed write left here.
+  [[nodiscard]] bool has_content() const { return readable || unsaved.has_value(); }
+
   static IniData parse(std::string_view bytes) {
     IniData data;
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
@@ -379,6 +383,10 @@ FileRead unusable(std::string why) {
   return result;
 }
 
+FileRead over_cap(std::size_t cap) {
+  return unusable("is larger than " + std::to_string(cap) + " bytes");
+}
+
 // Opens the file for reading and checks that it is a regular file within the
 // cap. The descriptor of a whole file is handed out through `fd_out` when
 // that is given; otherwise it is closed again.
@@ -399,7 +407,7 @@ FileRead probe(Disk& disk, const std::filesystem::path& path, std::size_t cap, i
   } else if (!S_ISREG(st.st_mode)) {
     result = unusable(what_type(st.st_mode));
   } else if (static_cast<std::uintmax_t>(st.st_size) > cap) {
-    result = unusable("is larger than " + std::to_string(cap) + " bytes");
+    result = over_cap(cap);
   } else if (st.st_size == 0) {
     result.outcome = FileRead::Outcome::empty;
   }
@@ -473,7 +481,7 @@ FileRead read_file(Disk& disk, const std::filesystem::path& path, std::size_t ca
     if (n == 0) break;
     // The file may grow while it is read: the cap holds for what is read.
     if (result.bytes.size() + static_cast<std::size_t>(n) > cap) {
-      result = unusable("is larger than " + std::to_string(cap) + " bytes");
+      result = over_cap(cap);
       break;
     }
     result.bytes.append(chunk, static_cast<std::size_t>(n));
@@ -564,13 +572,10 @@ std::shared_ptr<IniData>& IniStore::load(std::string_view name) const {
 
 IniFile IniStore::open(std::string_view name) {
   const std::shared_ptr<IniData>& data = load(name);
-  return IniFile(this, std::string(name), data, data->readable || data->unsaved.has_value());
+  return IniFile(this, std::string(name), data, data->has_content());
 }
 
-bool IniStore::exists(std::string_view name) const {
-  const std::shared_ptr<IniData>& data = load(name);
-  return data->readable || data->unsaved.has_value();
-}
+bool IniStore::exists(std::string_view name) const { return load(name)->has_content(); }
 
 bool IniStore::remove(std::string_view name) {
   if (auto it = cache_.find(name); it != cache_.end()) {

@@ -197,6 +197,28 @@ struct World::Impl {
     return best;
   }
 
+  // The earliest-created entity whose box contains the point, among those
+  // `keep` accepts.
+  template <class Keep>
+  Entity* earliest_at(double x, double y, Keep keep) {
+    Entity* best = nullptr;
+    grid.visit_point(x, y, [&](Entity* e) {
+      if (keep(e) && (best == nullptr || e->serial_ < best->serial_) && e->box().contains(x, y)) {
+        best = e;
+      }
+      return false;
+    });
+    return best;
+  }
+
+  // The entity a handle names while it is alive, else nullptr.
+  [[nodiscard]] Entity* find(Handle h) const {
+    if (!h.valid() || h.index >= slots.size()) return nullptr;
+    Entity* e = slots[h.index].get();
+    if (e == nullptr || e->handle_.generation != h.generation || !e->alive_) return nullptr;
+    return e;
+  }
+
   void take_phase() {
     const auto& list = active_list();
     phase.assign(list.begin(), list.end());
@@ -733,11 +755,8 @@ void World::advance_to_contact(Entity& e, Vec2 tried, bool any_solid) {
 
 View World::followed_view() const {
   View v = view_;
-  const Handle h = v.follow;
-  const Entity* target =
-      h.valid() && h.index < impl_->slots.size() ? impl_->slots[h.index].get() : nullptr;
-  if (target != nullptr && target->handle_.generation == h.generation && target->alive_ &&
-      target->active_) {
+  const Entity* target = impl_->find(v.follow);
+  if (target != nullptr && target->active_) {
     const double fx = target->x_;
     const double fy = target->y_;
     if (fx < v.left + v.border_x) v.left = fx - v.border_x;
@@ -815,12 +834,7 @@ void World::change_kind(Entity& e, KindId kind, bool events) {
   }
 }
 
-Entity* World::get(Handle h) {
-  if (!h.valid() || h.index >= impl_->slots.size()) return nullptr;
-  Entity* e = impl_->slots[h.index].get();
-  if (e == nullptr || e->handle_.generation != h.generation || !e->alive_) return nullptr;
-  return e;
-}
+Entity* World::get(Handle h) { return impl_->find(h); }
 
 void World::reindex(Entity& e) {
   if (e.alive_) impl_->refile(e);
@@ -863,40 +877,16 @@ void World::destroy_all(KindId kind) {
 
 // ---- Queries
 
-Entity* World::at_point(double x, double y) {
-  Entity* best = nullptr;
-  impl_->grid.visit_point(x, y, [&](Entity* e) {
-    if (Impl::live(e) && (best == nullptr || e->serial_ < best->serial_) &&
-        e->box().contains(x, y)) {
-      best = e;
-    }
-    return false;
-  });
-  return best;
-}
+Entity* World::at_point(double x, double y) { return impl_->earliest_at(x, y, Impl::live); }
 
 Entity* World::at_point(double x, double y, KindId kind) {
-  Entity* best = nullptr;
-  impl_->grid.visit_point(x, y, [&](Entity* e) {
-    if (Impl::live(e) && e->kind_ == kind && (best == nullptr || e->serial_ < best->serial_) &&
-        e->box().contains(x, y)) {
-      best = e;
-    }
-    return false;
-  });
-  return best;
+  return impl_->earliest_at(x, y,
+                            [kind](const Entity* e) { return Impl::live(e) && e->kind_ == kind; });
 }
 
 Entity* World::at_point_if(double x, double y, bool (*counts)(KindId)) {
-  Entity* best = nullptr;
-  impl_->grid.visit_point(x, y, [&](Entity* e) {
-    if (Impl::live(e) && counts(e->kind_) && (best == nullptr || e->serial_ < best->serial_) &&
-        e->box().contains(x, y)) {
-      best = e;
-    }
-    return false;
-  });
-  return best;
+  return impl_->earliest_at(
+      x, y, [counts](const Entity* e) { return Impl::live(e) && counts(e->kind_); });
 }
 
 bool World::place_free(const Entity& e, double x, double y) {

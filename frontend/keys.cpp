@@ -86,7 +86,7 @@ bool toolbar_open(World& w) { return w.count(Kind::shop_specials_toolbar) > 0; }
 // presses the knob there. A press left of the floor drops a slider to silence,
 // so a step up from there goes on to the first step a press keeps.
 engine::Gesture step_slider(World& w, Entity& track, int direction) {
-  const Slider& s = core::kind_of(track.kind()) == kMusicSlider.track ? kMusicSlider : kSoundSlider;
+  const Slider& s = slider_of(track.kind());
   constexpr double kSteps = 8;
   const double now = core::state(w).*s.volume * kSteps;
   double step = direction > 0 ? std::floor(now + 1e-6) + 1 : std::ceil(now - 1e-6) - 1;

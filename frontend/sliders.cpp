@@ -9,15 +9,14 @@ using core::Kind;
 using engine::Entity;
 using engine::World;
 
-namespace {
-
-// Every slider rule finds its slider by the kind of its entity.
 const Slider& slider_of(engine::KindId kind) {
   const Kind k = core::kind_of(kind);
   return k == kMusicSlider.track || k == kMusicSlider.knob || k == kMusicSlider.indicator
              ? kMusicSlider
              : kSoundSlider;
 }
+
+namespace {
 
 bool pointer_on(World& w, const Entity& e) {
   const engine::Vec2 p = w.input().pointer_world();

@@ -49,6 +49,10 @@ inline constexpr Slider kSoundSlider{.track = core::Kind::menu_options_sound_tog
                                      .volume = &core::GameState::soundVolume,
                                      .put = putSavedSoundVolume};
 
+// The slider a track, knob or indicator entity belongs to: every slider rule
+// finds its slider by the kind of its entity.
+[[nodiscard]] const Slider& slider_of(engine::KindId kind);
+
 [[nodiscard]] constexpr double knob_x_for(double volume) { return volume * kKnobSpan + kKnobLeft; }
 [[nodiscard]] constexpr double volume_at(double knob_x) { return (knob_x - kKnobLeft) / kKnobSpan; }
 

@@ -5,6 +5,7 @@
 
 #include "core/game_state.h"
 #include "core/kinds.h"
+#include "engine/angle.h"
 
 namespace hazards {
 
@@ -14,7 +15,7 @@ using core::Kind;
 using engine::Entity;
 using engine::World;
 
-constexpr double kDown = 270;
+using engine::angle::kDown;
 constexpr double kGround = 10;        // how far below a ghost looks for ground
 constexpr double kBarDistance = 400;  // the health bar shows closer than this
 constexpr double kDrawnAlpha = 0.7;
@@ -72,11 +73,9 @@ void update_ghost(World& w, Entity& ghost) {
     if (gap < kTouching) s.player_health -= ghost_drain(s.build_level());
   }
   // 7, 8. Gone by day, or with its hit points.
-  if (engine::nearly(s.day, 1)) {
+  if (engine::nearly(s.day, 1) || ghost.field(kGhostHpField) <= engine::kTolerance) {
     w.destroy(ghost);
-    return;
   }
-  if (ghost.field(kGhostHpField) <= engine::kTolerance) w.destroy(ghost);
 }
 
 void hit_by_laser(World&, Entity& ghost, Entity&) { ghost.field(kGhostHpField) -= kLaserDamage; }

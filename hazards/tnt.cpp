@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/sound.h"
+#include "engine/angle.h"
 #include "world/blocks.h"
 #include "world/stone.h"
 
@@ -13,7 +14,7 @@ using core::Kind;
 using engine::Entity;
 using engine::World;
 
-constexpr double kDown = 270;
+using engine::angle::kDown;
 // Drawn over the robot that places it, and the blast over everything in the ground.
 constexpr int kChargeLayer = 12;
 constexpr int kExplosionLayer = 13;

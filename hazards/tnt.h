@@ -10,6 +10,7 @@
 #include "engine/geometry.h"
 #include "engine/kind.h"
 #include "engine/world.h"
+#include "world/blocks.h"
 
 namespace hazards {
 
@@ -34,20 +35,9 @@ inline constexpr std::array<engine::Vec2, 8> kBlastPoints = {{
 // The charge stands this far right of the robot that placed it.
 inline constexpr double kChargeOffsetX = 12;
 
-// The terrain a blast takes. Bedrock, top dirt and everything that is no
-// terrain stay.
-inline constexpr std::array kBlastable = {
-    core::Kind::dirt_entry, core::Kind::dirt,      core::Kind::dirt10000, core::Kind::dirt20000,
-    core::Kind::dirt30000,  core::Kind::dirt40000, core::Kind::dirt50000, core::Kind::copper,
-    core::Kind::coal,       core::Kind::iron,      core::Kind::stone,     core::Kind::gold,
-    core::Kind::diamond,
-};
-
+// The terrain a blast takes: every block kind but bedrock and top dirt.
 [[nodiscard]] constexpr bool blastable(core::Kind k) {
-  for (core::Kind b : kBlastable) {
-    if (b == k) return true;
-  }
-  return false;
+  return world::is_block(k) && k != core::Kind::bedrock && k != core::Kind::topdirt;
 }
 
 // Health an explosion takes from the robot per frame of contact.

@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/kinds.h"
 #include "core/sound.h"
+#include "engine/angle.h"
 #include "frontend/pause.h"
 #include "persistence/save.h"
 #include "player/camera.h"
@@ -20,7 +21,7 @@ using core::Kind;
 using engine::Entity;
 using engine::World;
 
-constexpr double kDown = 270;
+using engine::angle::kDown;
 constexpr double kLeft = 180;
 constexpr double kRight = 0;
 constexpr double kCell = 50;

@@ -53,13 +53,16 @@ void ghost_spawn_scan(engine::World& w, const engine::Entity& sky) {
   // cells, which would put ghosts inside them. Wake the band first (the next
   // pass freezes what lies far again).
   w.activate_region(engine::Rect{0, robot_y - kReach, world::kSceneWidth, 2 * kReach + 2 * kStep});
+  // The place tests move the sky's box from cell to cell, but the gap is taken
+  // from where the sky stands, the same for every cell.
+  const bool far_from_robot = engine::World::gap(sky, *robot) > kFarFromRobot;
   for (double r = robot_y - kReach; r <= robot_y + kReach + engine::kTolerance; r += kStep) {
     for (double c = kFirstColumn; c <= kLastColumn; c += kStep) {
       if (w.at_point(c, r) != nullptr) continue;
       if (w.random().real(10) >= 3) continue;
       if (!w.place_free(sky, c + 25, r + 25)) continue;
       if (w.place_free(sky, c + 25, r + 75)) continue;
-      if (!(engine::World::gap(sky, *robot) > kFarFromRobot)) continue;
+      if (!far_from_robot) continue;
       if (engine::nearly(r, robot_y)) continue;
       w.create(core::Kind::monster_ghost, c - 25, r - 25);
     }

@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/kinds.h"
+#include "engine/angle.h"
 #include "world/blocks.h"
 #include "world/ore.h"
 
@@ -12,7 +13,7 @@ namespace {
 using engine::Entity;
 using engine::World;
 
-constexpr double kDown = 270;
+using engine::angle::kDown;
 // The robot is crushed while the point this far above its position lies in
 // the stone; the stone found 1 px above it stays where it stopped.
 constexpr double kCrushProbe = 5;

@@ -32,6 +32,10 @@ class Specials : public economy_test::GameScene {
       s().player_shop_special[r].level = quantities[r];
     }
   }
+  // Where the special key opens it: the view's top-left corner + (50, 50).
+  void open_toolbar() {
+    w().create(Kind::shop_specials_toolbar, w().view().left + 50, w().view().top + 50);
+  }
   engine::Entity* toolbar() { return w().first(Kind::shop_specials_toolbar); }
 };
 
@@ -117,7 +121,7 @@ TEST_F(Specials, ToolbarRegionsAreThoseOfTheSpecialsHeldAndLeaveNoneBehind) {
     SCOPED_TRACE(c.what);
     set_held(c.held);
     const std::size_t before = input().region_count();
-    w().create(Kind::shop_specials_toolbar, w().view().left + 50, w().view().top + 50);
+    open_toolbar();
     ASSERT_NE(toolbar(), nullptr);
     std::size_t held = 0;
     for (std::size_t r = 0; r < 5; ++r) {
@@ -151,7 +155,7 @@ TEST_F(Specials, LeavingTheGameWithTheToolbarOpenLeavesNoRegionBehind) {
     w().enter_scene("room_default");
     frames();
     const std::size_t before = input().region_count();
-    w().create(Kind::shop_specials_toolbar, w().view().left + 50, w().view().top + 50);
+    open_toolbar();
     ASSERT_EQ(input().region_count(), before + 5);
     if (c.die) {
       s().player_health = 0;
@@ -251,7 +255,7 @@ TEST_F(Specials, APressOutsideClosesThePanelEvenInTheFrameAKeyClosesTheToolbar) 
   set_held({1, 0, 0, 0, 0});
   s().player_energy = 50;
   w().create(Kind::shop_in, 91, 69);
-  w().create(Kind::shop_specials_toolbar, w().view().left + 50, w().view().top + 50);
+  open_toolbar();
   input().key_down(key::add);
   frames();
   ASSERT_EQ(w().count(Kind::shop_in), 1);

@@ -632,9 +632,10 @@ TEST_F(WorldTest, AFrozenEntityIsSeenByNoQueryAndTakesPartInNothing) {
   EXPECT_EQ(w().at_point(110, 810), &block);
 }
 
-// A frozen entity leaves the spatial grid. What happens to it while frozen
-// (a move, a kind change, a move far outside the scene) must put it back
-// where it then stands when it wakes, and nowhere else.
+// A frozen entity is seen by no query, and one frozen outside the scene is
+// out of the spatial grid. What happens to it while frozen (a move, a kind
+// change, a move far outside the scene) must leave it found where it then
+// stands when it wakes, and nowhere else.
 TEST_F(WorldTest, AnEntityChangedWhileFrozenIsFoundWhereItStandsOnceWoken) {
   def(K::big).box = {0, 0, 300, 300};
   struct Case {

@@ -473,7 +473,7 @@ TEST_F(AssetgenTest, MusicIsSmallAndDecodesToWhatTheGeneratorRenders) {
 
 TEST_F(AssetgenTest, CommittedIconsAreWhatTheGeneratorDrawsNow) {
   for (const int size : kIconSizes) {
-    const std::string name = "rockbore-" + std::to_string(size) + ".png";
+    const std::string name = icon_file_name(size);
     const Decoded d = from_surface(IMG_Load((kAssets + "/icons/" + name).c_str()));
     ASSERT_EQ(d.width, size) << name << ": " << IMG_GetError();
     ASSERT_EQ(d.height, size) << name;

@@ -51,4 +51,6 @@ Image make_icon(int size) {
   return img;
 }
 
+std::string icon_file_name(int size) { return "rockbore-" + std::to_string(size) + ".png"; }
+
 }  // namespace assetgen

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "tools/assetgen/image.h"
 
@@ -13,5 +14,7 @@ namespace assetgen {
 inline constexpr std::array kIconSizes = {16, 24, 32, 48, 64, 128, 192, 256};
 
 [[nodiscard]] Image make_icon(int size);
+// The icon's file under icons/: rockbore-<size>.png.
+[[nodiscard]] std::string icon_file_name(int size);
 
 }  // namespace assetgen

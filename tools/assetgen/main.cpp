@@ -1,7 +1,7 @@
 // assetgen OUT_DIR: draws every sprite and renders every sound of the
 // catalog into OUT_DIR/sprites/*.png and OUT_DIR/sounds/*.wav (the music
-// .ogg). The output
-// depends on nothing but this code, so running it again gives the same files.
+// .ogg), and the program's icons into OUT_DIR/icons/*.png. The output depends
+// on nothing but this code, so running it again gives the same files.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,11 +22,14 @@ namespace fs = std::filesystem;
 // Vorbis quality for the music (-0.1 to 1): near 64 kbit/s for its 22050 Hz stereo.
 constexpr float kMusicQuality = 0.3f;
 
+// False, after saying so on stderr, when the file could not be written.
 bool write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  if (out) return true;
+  std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+  return false;
 }
 
 }  // namespace
@@ -64,7 +67,6 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t> png =
         assetgen::encode_png(strip->width(), strip->height(), strip->rgba8());
     if (!write_file(path, png)) {
-      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
       ++failures;
       continue;
     }
@@ -86,7 +88,6 @@ int main(int argc, char** argv) {
         info.music ? assetgen::encode_ogg(sound.samples, sound.channels, sound.rate, kMusicQuality)
                    : assetgen::encode_wav(sound.samples, sound.channels, sound.rate);
     if (!write_file(path, wav)) {
-      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
       ++failures;
       continue;
     }
@@ -96,10 +97,9 @@ int main(int argc, char** argv) {
   }
   for (const int size : assetgen::kIconSizes) {
     const assetgen::Image icon = assetgen::make_icon(size);
-    const fs::path path = out_dir / "icons" / ("rockbore-" + std::to_string(size) + ".png");
+    const fs::path path = out_dir / "icons" / assetgen::icon_file_name(size);
     const std::vector<std::uint8_t> png = assetgen::encode_png(size, size, icon.rgba8());
     if (!write_file(path, png)) {
-      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
       ++failures;
       continue;
     }

@@ -125,8 +125,10 @@ DecodedSound decode_ogg(std::span<const std::uint8_t> bytes) {
   for (;;) {
     const long n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
     if (n <= 0) {
-      if (n < 0) d.samples.clear();
-      if (n < 0) d.channels = 0;
+      if (n < 0) {  // a broken stream decodes to nothing
+        d.samples.clear();
+        d.channels = 0;
+      }
       break;
     }
     const std::size_t old = d.samples.size();

@@ -189,19 +189,14 @@ template <int N>
 Image make_cloud_n(int, int w, int h) {
   return make_cloud(N, w, h);
 }
-constexpr FrameMaker make_cloud0 = make_cloud_n<0>, make_cloud1 = make_cloud_n<1>,
-                     make_cloud2 = make_cloud_n<2>, make_cloud3 = make_cloud_n<3>,
-                     make_cloud4 = make_cloud_n<4>, make_cloud5 = make_cloud_n<5>,
-                     make_cloud6 = make_cloud_n<6>, make_cloud7 = make_cloud_n<7>,
-                     make_cloud8 = make_cloud_n<8>, make_cloud9 = make_cloud_n<9>;
 
 constexpr std::array kMakers = {
-    SpriteMaker{"top_day", make_sky},   SpriteMaker{"cloud0", make_cloud0},
-    SpriteMaker{"cloud1", make_cloud1}, SpriteMaker{"cloud2", make_cloud2},
-    SpriteMaker{"cloud3", make_cloud3}, SpriteMaker{"cloud4", make_cloud4},
-    SpriteMaker{"cloud5", make_cloud5}, SpriteMaker{"cloud6", make_cloud6},
-    SpriteMaker{"cloud7", make_cloud7}, SpriteMaker{"cloud8", make_cloud8},
-    SpriteMaker{"cloud9", make_cloud9},
+    SpriteMaker{"top_day", make_sky},       SpriteMaker{"cloud0", make_cloud_n<0>},
+    SpriteMaker{"cloud1", make_cloud_n<1>}, SpriteMaker{"cloud2", make_cloud_n<2>},
+    SpriteMaker{"cloud3", make_cloud_n<3>}, SpriteMaker{"cloud4", make_cloud_n<4>},
+    SpriteMaker{"cloud5", make_cloud_n<5>}, SpriteMaker{"cloud6", make_cloud_n<6>},
+    SpriteMaker{"cloud7", make_cloud_n<7>}, SpriteMaker{"cloud8", make_cloud_n<8>},
+    SpriteMaker{"cloud9", make_cloud_n<9>},
 };
 
 }  // namespace
