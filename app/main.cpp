@@ -19,6 +19,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "engine/sdl/mixer_audio.h"
+#include "engine/paths.h"
 #include "engine/sdl/platform.h"
 #include "engine/storage.h"
 #include "frontend/lifecycle.h"
@@ -70,11 +71,15 @@ std::filesystem::path find_assets() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
   // A file size limit must fail the write that passes it (EFBIG, which the
   // save reports and survives), not kill the game in the middle of a save.
   std::signal(SIGXFSZ, SIG_IGN);
-  const app::Parsed parsed = app::parse_options(
-      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+#endif
+  const std::vector<std::string> arguments = engine::program_arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& a : arguments) pointers.push_back(a.c_str());
+  const app::Parsed parsed = app::parse_options(pointers);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "rockbore: %s\n%s\n", parsed.error.c_str(), kUsage);
     return 2;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/registry.h"
+#include "engine/paths.h"
 
 namespace app {
 
@@ -82,11 +83,11 @@ Parsed parse_options(std::span<const char* const> args) {
     } else if (arg == "--save-dir") {
       const auto v = value("a folder");
       if (v && v->empty()) refuse("a folder", *v);
-      if (v && r.error.empty()) o.save_dir = *v;
+      if (v && r.error.empty()) o.save_dir = engine::path_from_utf8(*v);
     } else if (arg == "--script") {
       const auto v = value("a script file");
       if (v && v->empty()) refuse("a script file", *v);
-      if (v && r.error.empty()) o.script = *v;
+      if (v && r.error.empty()) o.script = engine::path_from_utf8(*v);
     } else {
       r.error = "unknown option " + quoted(arg);
     }

@@ -1,7 +1,5 @@
 #include "app/console/console.h"
 
-#include <stdlib.h>  // mkdtemp
-
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,6 +11,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "engine/headless/recording_audio.h"
+#include "engine/paths.h"
 
 namespace console {
 
@@ -22,12 +21,7 @@ namespace {
 // in it when the script is done.
 class TempFolder {
  public:
-  TempFolder() {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "rockbore-XXXXXX").string();
-    if (ec) return;
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
+  TempFolder() : path_(engine::make_temp_folder("rockbore")) {}
   ~TempFolder() {
     if (path_.empty()) return;
     std::error_code ec;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h>  // mkfifo
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -118,6 +120,7 @@ TEST_F(RunScriptTest, ASaveNameThatIsNoRegularFileIsNoSaveAndIsReported) {
          std::ofstream(p / "inside") << "[Player1]\nplayer_money=5\n";
        },
        "is a folder", 2},
+#ifndef _WIN32  // Windows has no FIFOs, and its links need rights a player lacks
       {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
        "is a FIFO", 0},
       {"a link to a save",
@@ -126,6 +129,7 @@ TEST_F(RunScriptTest, ASaveNameThatIsNoRegularFileIsNoSaveAndIsReported) {
          std::filesystem::create_symlink(p.parent_path() / "elsewhere.ini", p);
        },
        "is a symbolic link", 0},
+#endif
   };
   const auto save = dir_ / "save" / std::string(core::kSaveFile);
   for (const Case& c : cases) {
