@@ -85,6 +85,17 @@ int fail(DWORD error, const std::wstring& name) {
   return fail(error);
 }
 
+// A file the player marked read-only is neither replaced, renamed nor
+// deleted: Windows refuses to replace or delete one, and a rename would carry
+// the mark on to the ".bak" and refuse the next save there instead. Asked
+// here, not left to the system, so that it holds wherever the game runs
+// (Wine run by root lets it pass).
+bool read_only(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 }  // namespace
@@ -166,6 +177,10 @@ int Disk::rename(const char* from, const char* to) {
     errno = EINVAL;
     return -1;
   }
+  if (read_only(a) || read_only(b)) {
+    errno = EACCES;
+    return -1;
+  }
   if (!MoveFileExW(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return fail(GetLastError(), b);
   }
@@ -176,6 +191,10 @@ int Disk::unlink(const char* path) {
   const std::wstring name = wide(path);
   if (name.empty()) {
     errno = EINVAL;
+    return -1;
+  }
+  if (read_only(name)) {
+    errno = EACCES;
     return -1;
   }
   if (!DeleteFileW(name.c_str())) return fail(GetLastError(), name);

@@ -41,11 +41,10 @@ std::optional<WriteFailure> IniStore::write_to_disk(const std::string& name,
   const std::filesystem::path tmp = path_of(tmp_name(name));
   const std::filesystem::path bak = path_of(bak_name(name));
 
-  if (disk_->unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+  if (disk_->unlink(disk_path(tmp).c_str()) != 0 && errno != ENOENT) {
     return failure("cannot remove", tmp, errno);
   }
-  const int fd = disk_->open(
-      tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  const int fd = disk_->open(disk_path(tmp).c_str(), kNewFileFlags, 0644);
   if (fd < 0) return failure("cannot create", tmp, errno);
   std::optional<WriteFailure> failed;
   struct stat st {};
@@ -60,20 +59,20 @@ std::optional<WriteFailure> IniStore::write_to_disk(const std::string& name,
   }
   if (disk_->close(fd) != 0 && !failed) failed = failure("cannot write", tmp, errno);
   if (failed) {
-    (void)disk_->unlink(tmp.c_str());
+    (void)disk_->unlink(disk_path(tmp).c_str());
     return failed;
   }
 
   const bool rotate = rotates(target, read_whole);
-  if (rotate && disk_->rename(target.c_str(), bak.c_str()) != 0) {
+  if (rotate && disk_->rename(disk_path(target).c_str(), disk_path(bak).c_str()) != 0) {
     failed = failure("cannot keep the previous file as", bak, errno);
-    (void)disk_->unlink(tmp.c_str());
+    (void)disk_->unlink(disk_path(tmp).c_str());
     return failed;
   }
-  if (disk_->rename(tmp.c_str(), target.c_str()) != 0) {
+  if (disk_->rename(disk_path(tmp).c_str(), disk_path(target).c_str()) != 0) {
     failed = failure("cannot replace", target, errno);
-    if (rotate) (void)disk_->rename(bak.c_str(), target.c_str());
-    (void)disk_->unlink(tmp.c_str());
+    if (rotate) (void)disk_->rename(disk_path(bak).c_str(), disk_path(target).c_str());
+    (void)disk_->unlink(disk_path(tmp).c_str());
     return failed;
   }
   sync_folder(*disk_, folder_);

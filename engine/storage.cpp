@@ -18,6 +18,7 @@
 namespace engine {
 
 using storage_internal::bak_name;
+using storage_internal::disk_path;
 using storage_internal::tmp_name;
 
 namespace {
@@ -96,11 +97,12 @@ bool IniStore::remove(std::string_view name) {
   // a folder in the file's place is left alone.
   bool gone = true;
   for (const std::string& file : {std::string(name), bak_name(name)}) {
-    if (disk_->unlink(path_of(file).c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) {
+    if (disk_->unlink(disk_path(path_of(file)).c_str()) != 0 && errno != ENOENT &&
+        errno != ENOTDIR) {
       gone = false;
     }
   }
-  (void)disk_->unlink(path_of(tmp_name(name)).c_str());
+  (void)disk_->unlink(disk_path(path_of(tmp_name(name))).c_str());
   make_durable();  // a deleted save must stay deleted after a restart too
   return gone;
 }
@@ -135,6 +137,14 @@ bool IniStore::commit(const std::string& name, IniData& data) {
 }
 
 std::filesystem::path IniStore::default_folder() {
+#ifdef _WIN32
+  // %APPDATA%, read as UTF-16: a user name may hold any letter.
+  if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata != nullptr && *appdata != L'\0') {
+    const std::filesystem::path base(appdata);
+    if (base.is_absolute()) return base / "rockbore";
+  }
+  return std::filesystem::path("save");
+#else
   // A relative or empty XDG_DATA_HOME is not a place to keep saves: it would
   // land in whatever folder the program was started from, or in "/rockbore".
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -145,6 +155,7 @@ std::filesystem::path IniStore::default_folder() {
     return std::filesystem::path(home) / ".local" / "share" / "rockbore";
   }
   return std::filesystem::path("save");
+#endif
 }
 
 }  // namespace engine

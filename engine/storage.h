@@ -145,7 +145,7 @@ class IniStore {
   [[nodiscard]] std::filesystem::path path_of(std::string_view name) const;
 
   // The player's data folder: $XDG_DATA_HOME/rockbore (when set and not empty),
-  // else the platform's per-user folder, else ./save.
+  // else ~/.local/share/rockbore; on Windows %APPDATA%\rockbore; else ./save.
   [[nodiscard]] static std::filesystem::path default_folder();
 
  private:

@@ -95,6 +95,46 @@ TEST_F(StorageTest, RemoveDeletesTheFileAndItsBakForGood) {
   EXPECT_TRUE(store().remove("never.ini"));
 }
 
+// A folder named with letters outside ASCII (and outside any ANSI code page
+// at once), as under a user called Zoë on Windows: the store writes, rotates
+// and reads there like anywhere.
+TEST_F(StorageTest, AFolderWithLettersOutsideAsciiWorksLikeAnyOther) {
+  const fs::path folder = dir_ / engine::path_from_utf8("Zo\u00eb \u5b58\u6863 \u0416");
+  IniStore store(folder);
+  for (const char* value : {"first", "second"}) {
+    IniFile f = store.open("s.ini");
+    f.write_text("S", "k", value);
+    ASSERT_TRUE(f.close()) << value;
+  }
+  EXPECT_EQ(read_bytes(folder / "s.ini"), "[S]\nk=second\n");
+  EXPECT_EQ(read_bytes(folder / "s.ini.bak"), "[S]\nk=first\n");
+  IniStore again(folder);
+  EXPECT_EQ(again.open("s.ini").read_text("S", "k", ""), "second");
+  EXPECT_TRUE(again.remove("s.ini"));
+  EXPECT_FALSE(fs::exists(folder / "s.ini"));
+}
+
+#ifdef _WIN32
+TEST(DefaultFolder, IsRockboreInTheRoamingAppData) {
+  const wchar_t* was = _wgetenv(L"APPDATA");
+  const std::optional<std::wstring> saved = was ? std::optional<std::wstring>(was) : std::nullopt;
+  const struct {
+    const wchar_t* appdata;  // nullptr: unset
+    fs::path expected;
+  } cases[] = {
+      {L"C:\\Users\\Zo\u00eb\\AppData\\Roaming",
+       fs::path(L"C:\\Users\\Zo\u00eb\\AppData\\Roaming\\rockbore")},
+      {L"", "save"},
+      {L"relative\\dir", "save"},  // not a folder of the user's
+      {nullptr, "save"},
+  };
+  for (const auto& c : cases) {
+    _wputenv_s(L"APPDATA", c.appdata != nullptr ? c.appdata : L"");
+    EXPECT_EQ(IniStore::default_folder(), c.expected) << engine::utf8(c.expected);
+  }
+  _wputenv_s(L"APPDATA", saved ? saved->c_str() : L"");
+}
+#else
 class DefaultFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,7 +152,7 @@ class DefaultFolderTest : public ::testing::Test {
       }
     }
   }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::vector<std::pair<std::string, std::optional<std::string> > > saved_;
 };
 
 TEST_F(DefaultFolderTest, FollowsTheDataHomeThenTheHomeFolder) {
@@ -146,6 +186,8 @@ TEST_F(DefaultFolderTest, FollowsTheDataHomeThenTheHomeFolder) {
         << " HOME=" << (c.home ? c.home : "(unset)");
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace engine_test
