@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/game_state.h"
-#include "core/registry.h"
+#include "core/scenes.h"
 #include "economy/shop.h"
 #include "persistence/save.h"
 
@@ -66,7 +66,7 @@ void death_test(engine::World& w, engine::Entity&) {
   // still take their key regions with them.
   economy::destroyShop(w);
   w.destroy_all(core::Kind::shop_specials_toolbar);
-  w.goto_scene(core::scenes()[core::kSceneMainMenu].name);
+  w.goto_scene(core::scene_name(core::kSceneMainMenu));
 }
 
 void arm_depth_timer(engine::World&, engine::Entity& robot) {
