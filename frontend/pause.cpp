@@ -51,7 +51,7 @@ void pause_key_rule(World& w, Entity& robot) {
   if (!w.input().held(engine::key::escape)) return;
   create_loading_cover(w, w.view().left, w.view().top);
   core::state(w).pausedRoom = core::kSceneGame;
-  robot.timers[11] = 1;
+  robot.timers[kPauseTimer] = 1;
 }
 
 // Clearing the scene runs thousands of block destroy rules, each starting the

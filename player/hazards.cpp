@@ -7,6 +7,7 @@
 #include "core/scenes.h"
 #include "economy/shop.h"
 #include "persistence/save.h"
+#include "player/robot.h"
 
 namespace player {
 
@@ -70,7 +71,9 @@ void death_test(engine::World& w, engine::Entity&) {
 }
 
 void arm_depth_timer(engine::World&, engine::Entity& robot) {
-  if (robot.y() > kSurface + kTolerance && robot.timers[0] < 0) robot.timers[0] = kDepthEvery;
+  if (robot.y() > kSurface + kTolerance && robot.timers[kDepthTimer] < 0) {
+    robot.timers[kDepthTimer] = kDepthEvery;
+  }
 }
 
 void depth_damage(engine::World& w, engine::Entity& robot) {
