@@ -3,6 +3,9 @@
 #include <optional>
 #include <utility>
 
+// The save sits below the terrain: it knows the state record and the kinds,
+// not the blocks' rules, so a block made at the scene's start asks it for its
+// saved cell.
 #include "persistence/save.h"
 #include "world/blocks.h"
 
