@@ -86,7 +86,7 @@ void BM_NightFrame(benchmark::State& st) {
   for (double y = kDeepRobotY - 200; y <= kDeepRobotY - 100 && ghosts < 50; y += 50) {
     for (double x = 50; x <= 1150 && ghosts < 50; x += 50, ++ghosts) {
       engine::Entity& g = w.create(Kind::monster_ghost, x, y);
-      g.field(hazards::kGhostSeenField) = 1;
+      hazards::seenPlayer(g) = 1;
     }
   }
   std::vector<engine::Handle> bolts;
