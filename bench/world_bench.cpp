@@ -216,7 +216,7 @@ void BM_FrameFallingStones(benchmark::State& st) {
         while (engine::Entity* e = w.at_point(x + 25, cell + 25)) w.destroy(*e);
       }
       engine::Entity& stone = w.create(Kind::stone, x, y);
-      stone.field(world::kStoneHasFallenField) = 1;  // drops at once, without its count
+      world::hasFallen(stone) = 1;  // drops at once, without its count
       stones.push_back(stone.handle());
       starts.push_back({x, y});
     }
