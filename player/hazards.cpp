@@ -5,6 +5,8 @@
 
 #include "core/game_state.h"
 #include "core/scenes.h"
+// Up to the economy: a death closes an open shop panel, which the scene change
+// would otherwise drop without its key regions.
 #include "economy/shop.h"
 #include "persistence/save.h"
 #include "player/robot.h"
