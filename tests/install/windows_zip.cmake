@@ -19,21 +19,6 @@ foreach(file
   endif()
 endforeach()
 
-execute_process(COMMAND ${EMULATOR} ${root}/rockbore.exe --script ${SCENARIO} --seed 1
-                WORKING_DIRECTORY ${FOLDER}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the unpacked program failed the scenario (${rc}):\n${out}${err}")
-endif()
-
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        timeout 3 ${EMULATOR} ${root}/rockbore.exe --save-dir ${FOLDER}/saves
-                WORKING_DIRECTORY ${FOLDER}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 124)
-  message(FATAL_ERROR "the unpacked game did not keep running (${rc}):\n${out}${err}")
-endif()
-if(err MATCHES "not loaded|not found")
-  message(FATAL_ERROR "the unpacked game misses its assets:\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+expect_to_play("unpacked into ${FOLDER}" ${root}/rockbore.exe ${SCENARIO} ${FOLDER}/saves 3)
 message(STATUS "unpacked ${ZIP} into ${FOLDER} and played from there")
