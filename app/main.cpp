@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   // save reports and survives), not kill the game in the middle of a save.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  engine::use_parent_console();
   const std::vector<std::string> arguments = engine::program_arguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& a : arguments) pointers.push_back(a.c_str());

@@ -1,5 +1,6 @@
 #include "engine/paths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -47,6 +48,19 @@ std::vector<std::string> program_arguments(int /*argc*/, char** /*argv*/) {
   return out;
 }
 
+void use_parent_console() {
+  const auto missing = [](DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    return h == nullptr || h == INVALID_HANDLE_VALUE;
+  };
+  if (!missing(STD_OUTPUT_HANDLE) && !missing(STD_ERROR_HANDLE)) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from Explorer: no console
+  FILE* f = nullptr;
+  if (missing(STD_OUTPUT_HANDLE) || _fileno(stdout) < 0)
+    (void)freopen_s(&f, "CONOUT$", "w", stdout);
+  if (missing(STD_ERROR_HANDLE) || _fileno(stderr) < 0) (void)freopen_s(&f, "CONOUT$", "w", stderr);
+}
+
 // Windows has no mkdtemp: try random names until CreateDirectoryW makes one
 // that was not there (it fails on a name that exists, so the folder is ours).
 std::filesystem::path make_temp_folder(std::string_view stem) {
@@ -74,6 +88,8 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
   return out;
 }
+
+void use_parent_console() {}
 
 std::filesystem::path make_temp_folder(std::string_view stem) {
   std::error_code ec;
