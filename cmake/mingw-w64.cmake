@@ -13,6 +13,14 @@ set(CMAKE_RC_COMPILER ${triple}-windres)
 set(ROCKBORE_WINDOWS_PREFIX "$ENV{ROCKBORE_WINDOWS_PREFIX}" CACHE PATH
     "Where the Windows builds of SDL2 and its companion libraries are installed")
 set(CMAKE_FIND_ROOT_PATH /usr/${triple} ${ROCKBORE_WINDOWS_PREFIX})
+# The checks CMake compiles on the side read this file again: give them the prefix too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ROCKBORE_WINDOWS_PREFIX)
+# pkg-config sees the Windows libraries only, on every configure (a rebuild
+# that configures again included).
+if(ROCKBORE_WINDOWS_PREFIX)
+  set(ENV{PKG_CONFIG_LIBDIR} ${ROCKBORE_WINDOWS_PREFIX}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_PATH} "")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
