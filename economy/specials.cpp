@@ -29,7 +29,7 @@ constexpr int kLayerToolbar = 950;
   return {bar.x(), bar.y(), static_cast<double>(art.width), static_cast<double>(art.height)};
 }
 
-[[nodiscard]] bool held(const core::ShopRow& row) { return row.level > 0; }
+[[nodiscard]] bool held(const core::ShopRow& row) { return row.level > engine::kTolerance; }
 
 // Only the position changes. The surface is frozen when the robot comes
 // from deep down, so the window of the view it is about to get is woken at
