@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -233,6 +234,26 @@ TEST_F(Specials, TNTIsSetOnlyWhileAChargeIsHeld) {
     if (c.placed) {
       EXPECT_DOUBLE_EQ(w().first(Kind::tnt)->x(), robot().x() + 12);
     }
+  }
+}
+
+// The special key is a number of the state record: whatever it holds, it is
+// read as a key code of the key table, never cast past it.
+TEST_F(Specials, AnyNumberInTheSpecialKeyReadsAsAKeyCode) {
+  struct Case {
+    double k_special;
+    bool opens_on_m;
+  };
+  const Case kCases[] = {
+      {77, true},     {77.4, true}, {std::numeric_limits<double>::quiet_NaN(), false},
+      {1e300, false}, {-5, false},  {-1e300, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.k_special);
+    w().destroy_all(Kind::shop_specials_toolbar);
+    s().k_special = c.k_special;
+    tap_key(key::letter('M'));
+    frames();
+    EXPECT_EQ(toolbar() != nullptr, c.opens_on_m);
   }
 }
 
