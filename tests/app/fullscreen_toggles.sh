@@ -30,18 +30,33 @@ fail() {
   exit 1
 }
 
-# A free display number from :190 up.
+# A free display number from :190 up. A server that finds its number taken
+# meanwhile (another test starting at the same moment) exits, and the next
+# number is tried.
 start_display() {
   local n=190
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do
-    xdotool getmouselocation >/dev/null 2>&1 && return 0
-    sleep 0.05
+  while [ "$n" -lt 290 ]; do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
+      xvfb=$!
+      export DISPLAY=":$n"
+      for _ in $(seq 100); do
+        kill -0 "$xvfb" 2>/dev/null || break
+        if xdotool getmouselocation >/dev/null 2>&1; then
+          # Answered by our own server, not by one that holds the number already.
+          sleep 0.2
+          kill -0 "$xvfb" 2>/dev/null && return 0
+          break
+        fi
+        sleep 0.05
+      done
+      kill "$xvfb" 2>/dev/null || true
+      wait "$xvfb" 2>/dev/null || true
+      xvfb=
+    fi
+    n=$((n + 1))
   done
-  fail "Xvfb did not start on $DISPLAY"
+  fail "no display could be started"
 }
 
 start_game() {
