@@ -126,5 +126,21 @@ TEST_F(Keys, KeysTakenForThePointerAreNoKeys) {
   }
 }
 
+// While the shop panel is open the same keys reach the rules as keys: they
+// press nothing, and the panel closes as it does for any key.
+TEST_F(Keys, AtTheShopPanelThePointerKeysAreKeys) {
+  for (int code : {key::up, pad::b, key::letter('S'), pad::right_stick_down}) {
+    SCOPED_TRACE(code);
+    static_cast<void>(w().create(Kind::shop_in, 91, 69));
+    input().key_down(code);
+    frames(1);
+    EXPECT_TRUE(input().held(code));
+    EXPECT_FALSE(input().pointer_held());
+    EXPECT_EQ(w().count(Kind::shop_in), 0);
+    input().key_up(code);
+    frames(3);
+  }
+}
+
 }  // namespace
 }  // namespace frontend_test
