@@ -6,7 +6,7 @@
 
 #include "core/game_state.h"
 #include "core/kinds.h"
-#include "core/registry.h"
+#include "core/scenes.h"
 #include "economy/home.h"
 #include "economy/shop.h"
 #include "engine/input.h"

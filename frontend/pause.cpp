@@ -6,7 +6,7 @@
 
 #include "core/game_state.h"
 #include "core/kinds.h"
-#include "core/registry.h"
+#include "core/scenes.h"
 #include "economy/shop.h"
 #include "frontend/menus.h"
 #include "frontend/volume.h"
@@ -55,7 +55,7 @@ void pause_key_rule(World& w, Entity& robot) {
   if (!w.input().held(engine::key::escape)) return;
   create_loading_cover(w, w.view().left, w.view().top);
   core::state(w).pausedRoom = core::kSceneGame;
-  robot.timers[11] = 1;
+  robot.timers[kPauseTimer] = 1;
 }
 
 // The sounds that the game starts anew every frame while a state of the robot
@@ -68,7 +68,7 @@ void pause_key_rule(World& w, Entity& robot) {
 void pause_timer(World& w, Entity&) {
   economy::destroyShop(w);
   persistence::saveGame(w);
-  w.goto_scene("menu_options");
+  w.goto_scene(core::scene_name(core::kSceneOptions));
   for (const std::string_view sound : kEndWithTheGame) w.audio().stop(sound);
   destroyGameRoom(w);
 }
