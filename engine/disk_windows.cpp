@@ -73,8 +73,20 @@ int fail(DWORD error) {
   return -1;
 }
 
-// Windows refuses to delete or replace a folder with "access denied", where
-// POSIX says EISDIR ("a folder is in the way").
+// Whether another program holds the file open without letting it be
+// deleted: asking for the right to delete it is refused for sharing then.
+bool in_use(const std::wstring& name) {
+  const HANDLE h = CreateFileW(
+      name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(h);
+  return false;
+}
+
+// Windows refuses to delete or replace a folder, and a file another program
+// holds open, with "access denied", where POSIX says EISDIR ("a folder is in
+// the way") and the player is better told the file is in use (EBUSY).
 int fail(DWORD error, const std::wstring& name) {
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
@@ -82,6 +94,7 @@ int fail(DWORD error, const std::wstring& name) {
     errno = EISDIR;
     return -1;
   }
+  if (error == ERROR_ACCESS_DENIED && in_use(name)) error = ERROR_SHARING_VIOLATION;
   return fail(error);
 }
 
@@ -182,7 +195,9 @@ int Disk::rename(const char* from, const char* to) {
     return -1;
   }
   if (!MoveFileExW(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return fail(GetLastError(), b);
+    const DWORD error = GetLastError();
+    return error == ERROR_ACCESS_DENIED && in_use(a) ? fail(ERROR_SHARING_VIOLATION)
+                                                     : fail(error, b);
   }
   return 0;
 }
