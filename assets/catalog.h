@@ -65,6 +65,8 @@ inline constexpr std::array kSprites = {
     // 13 frames a frame over 12 steps one at a time: its six frames of life show 1 to 6
     SpriteInfo{"explosion", 12, 150, 150},
     SpriteInfo{"player_laser", 1, 20, 6},
+    // what a blast leaves behind for half a second (the front end's feedback, soft: drawn scaled up)
+    SpriteInfo{"dust", 1, 64, 64, true},
     SpriteInfo{"ghost", 4, 50, 50},  // drawn at 70 % alpha, never mirrored
     SpriteInfo{"ghost_fog", 1, 50, 50},
     // sky: frame 0 is the day; the night runs through dusk, night and dawn
@@ -119,6 +121,9 @@ inline constexpr std::array kSounds = {
     SoundInfo{"player_goes_home", false, 0.45},
     SoundInfo{"player_uses_tnt_special", false, 1.2},
     SoundInfo{"menu_selection_made", false, 0.15},
+    // the front end's feedback: health lost, and a tap on a block that cannot be dug
+    SoundInfo{"player_hurt", false, 0.2},
+    SoundInfo{"block_knock", false, 0.1},
     SoundInfo{"sound_background_default", true, 64.0},
 };
 

@@ -57,6 +57,24 @@ struct DrawList {
   }
 };
 
+// What a front end adds to a frame's picture while leaving its draw list as
+// it is (the rules and their tests read the list): commands drawn in the world
+// pass just before the command at `at` (where the HUD's own begin), an offset
+// for every world command before that point (a shake), and an offset for the
+// sprites drawn at one point before it (one entity's picture, which all its
+// sprites share).
+struct Overdraw {
+  std::size_t at = 0;
+  std::vector<DrawCmd> world;  // world coordinates
+  Vec2 shift;
+  bool nudging = false;
+  Vec2 nudge_at;
+  Vec2 nudge;
+};
+
+// The frame's list with the overdraw laid in: what a backend draws.
+void compose(const DrawList& list, const Overdraw& extra, DrawList& out);
+
 // The pen that draw rules write with. The font, colour and horizontal
 // alignment of text stay set until changed, across frames too.
 class Painter {
