@@ -20,6 +20,7 @@ struct SpriteCmd {
   double xscale = 1, yscale = 1;
   Color tint = kWhite;
   double alpha = 1;
+  friend bool operator==(const SpriteCmd&, const SpriteCmd&) = default;
 };
 
 // (x, y) is the point the alignment hangs from: the top-left corner of the
@@ -30,6 +31,7 @@ struct TextCmd {
   Align align = Align::left;
   double x = 0, y = 0;
   std::string text;
+  friend bool operator==(const TextCmd&, const TextCmd&) = default;
 };
 
 // A filled rectangle from (x1, y1) to (x2, y2); with `outline` only its border.
@@ -38,6 +40,7 @@ struct RectCmd {
   Color color = kBlack;
   double alpha = 1;
   bool outline = false;
+  friend bool operator==(const RectCmd&, const RectCmd&) = default;
 };
 
 using DrawCmd = std::variant<SpriteCmd, TextCmd, RectCmd>;
