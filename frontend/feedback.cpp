@@ -39,7 +39,10 @@ constexpr double kDustSize = 64;  // the sprite's frame, drawn scaled up as it s
 constexpr engine::Color kFlashRed = 0x1010E0;   // engine colours hold red in the low byte
 constexpr engine::Color kTrailGlow = 0xA0F0FF;  // the bolt's warm yellow, paler
 constexpr double kFlashBand = 26;               // how far the flash reaches in from each edge
-constexpr Vec2 kSaleAt{427, 84};                // right-aligned, under the money's plate
+// The sale line stands beside the money, in the gap between the HUD's two top
+// plates (x 150 to 265), centred and wrapped to its width.
+constexpr Vec2 kSaleAt{207, 3};
+constexpr std::size_t kSaleLineChars = 18;
 
 // The shake's offset in its frame `left` of kShakeFrames: whole pixels, so the
 // pixel art stays sharp, swinging each way and dying down.
@@ -62,6 +65,30 @@ constexpr std::array<Vec2, kJoltFrames> kJolt = {
     }
   }
   return false;
+}
+
+// Breaks the sale line into lines of at most `width` characters, only after
+// a comma or a colon, so that a count stays with its kind (a longer piece
+// stands on a line of its own).
+[[nodiscard]] std::string wrapped(std::string_view text, std::size_t width) {
+  std::string out;
+  std::size_t line = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find_first_of(",:");
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    const std::string_view piece = text.substr(0, end);
+    text = text.substr(std::min(end + 1, text.size()));  // the space after it
+    if (line > 0 && line + 1 + piece.size() > width) {
+      out += '\n';
+      line = 0;
+    } else if (line > 0) {
+      out += ' ';
+      ++line;
+    }
+    out += piece;
+    line += piece.size();
+  }
+  return out;
 }
 
 }  // namespace
@@ -304,19 +331,17 @@ void Feedback::build_overdraw(World& w, const core::GameState&) {
     }
   }
   if (left_[slot(Effect::sale)] > 0) {
-    const int hud_font = w.font("font_game_hud");
-    o.world.emplace_back(engine::TextCmd{.font = hud_font,
-                                         .color = engine::kBlack,
-                                         .align = engine::Align::right,
-                                         .x = v.x + kSaleAt.x + 1,
-                                         .y = v.y + kSaleAt.y + 1,
-                                         .text = sale_});
-    o.world.emplace_back(engine::TextCmd{.font = hud_font,
-                                         .color = engine::kWhite,
-                                         .align = engine::Align::right,
-                                         .x = v.x + kSaleAt.x,
-                                         .y = v.y + kSaleAt.y,
-                                         .text = sale_});
+    // White on a black shadow: the sky, the ground and the shop panel all lie behind it.
+    const int font = w.font("font_game_hud_small");
+    const std::string lines = wrapped(sale_, kSaleLineChars);
+    for (const auto& [offset, color] : {std::pair{1.0, engine::kBlack}, {0.0, engine::kWhite}}) {
+      o.world.emplace_back(engine::TextCmd{.font = font,
+                                           .color = color,
+                                           .align = engine::Align::center,
+                                           .x = v.x + kSaleAt.x + offset,
+                                           .y = v.y + kSaleAt.y + offset,
+                                           .text = lines});
+    }
   }
 }
 

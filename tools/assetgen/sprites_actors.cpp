@@ -279,7 +279,7 @@ Image make_dust(int, int w, int h) {
       const float k = std::hypot(fx - cx, fy - cy) / (radius * (0.75f + 0.35f * n));
       if (k >= 1) continue;
       const float density = (1 - k * k) * (0.55f + 0.45f * n);
-      const Color c = mix(rgb(0x8a7560), rgb(0x5a4a3c), n).with_alpha(0.8f * density);
+      const Color c = mix(rgb(0xb8a48a), rgb(0x857462), n).with_alpha(0.8f * density);
       img.blend(x, y, c, 1);
     }
   }
