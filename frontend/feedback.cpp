@@ -6,7 +6,8 @@
 
 #include "assets/catalog.h"
 #include "core/kinds.h"
-#include "core/registry.h"
+#include "core/scenes.h"
+#include "core/text.h"
 #include "core/sound.h"
 #include "economy/shop.h"
 #include "frontend/hud.h"
@@ -126,7 +127,7 @@ std::string sale_text(const std::array<double, kCounters>& counts, double credit
       if (economy::kSalePrices[i].counter != row.cargo || named[i] || !(counts[i] >= 0.5)) continue;
       named[i] = true;
       if (!items.empty()) items += ", ";
-      items += whole_number(counts[i]) + " " + std::string(row.hud_label);
+      items += core::whole_number(counts[i]) + " " + std::string(row.hud_label);
     }
   }
   std::string line = "Sold " + items + ": +" + money_text(credited);
