@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 #include "engine/catalog.h"
 
@@ -126,6 +128,14 @@ inline constexpr std::array kSounds = {
     SoundInfo{"block_knock", false, 0.1},
     SoundInfo{"sound_background_default", true, 64.0},
 };
+
+// A sprite's index in the catalog, found at compile time; -1 for a name it lacks.
+[[nodiscard]] constexpr int sprite_index(std::string_view name) {
+  for (std::size_t i = 0; i < kSprites.size(); ++i) {
+    if (kSprites[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 [[nodiscard]] inline engine::Catalog catalog() { return {kSprites, kFonts, kSounds}; }
 

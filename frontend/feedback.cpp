@@ -26,14 +26,8 @@ namespace {
 
 [[nodiscard]] constexpr std::size_t slot(Effect e) { return static_cast<std::size_t>(e); }
 
-[[nodiscard]] constexpr int sprite_id(std::string_view name) {
-  for (std::size_t i = 0; i < assets::kSprites.size(); ++i) {
-    if (assets::kSprites[i].name == name) return static_cast<int>(i);
-  }
-  return -1;
-}
-constexpr int kHudSprite = sprite_id("hud");
-constexpr int kDustSprite = sprite_id("dust");
+constexpr int kHudSprite = assets::sprite_index("hud");
+constexpr int kDustSprite = assets::sprite_index("dust");
 static_assert(kHudSprite >= 0 && kDustSprite >= 0);
 constexpr double kDustSize = 64;  // the sprite's frame, drawn scaled up as it spreads
 

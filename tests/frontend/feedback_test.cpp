@@ -24,6 +24,7 @@
 #include "engine/draw_list.h"
 #include "economy/shop.h"
 #include "engine/headless/recording_audio.h"
+#include "tests/economy/fixture.h"
 
 namespace {
 
@@ -35,18 +36,12 @@ using frontend::Effect;
 // One game on recording audio in a save folder of its own.
 class Game {
  public:
-  explicit Game(bool feedback) : audio_(assets::kSounds, 60) {
-    std::string templ = (std::filesystem::temp_directory_path() / "rockbore-fb-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
-    dir_ = templ;
-    session_ = std::make_unique<core::Session>(
-        audio_, core::Session::Options{.save_dir = dir_, .seed = 7, .feedback = feedback});
+  explicit Game(bool feedback)
+      : audio_(assets::kSounds, 60),
+        session_(std::make_unique<core::Session>(
+            audio_,
+            core::Session::Options{.save_dir = dir_.path(), .seed = 7, .feedback = feedback})) {
     session_->start_program("room_default");
-  }
-  ~Game() {
-    session_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -78,7 +73,7 @@ class Game {
 
  private:
   engine::RecordingAudio audio_;
-  std::filesystem::path dir_;
+  economy_test::TempDir dir_;
   std::unique_ptr<core::Session> session_;
   bool recording_ = false;
   std::vector<std::uint64_t> seen_;
