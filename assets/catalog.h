@@ -67,7 +67,7 @@ inline constexpr std::array kSprites = {
     // 13 frames a frame over 12 steps one at a time: its six frames of life show 1 to 6
     SpriteInfo{"explosion", 12, 150, 150},
     SpriteInfo{"player_laser", 1, 20, 6},
-    // what a blast leaves behind for half a second (the front end's feedback, soft: drawn scaled up)
+    // the dust a blast leaves for half a second (soft: the feedback draws it scaled up)
     SpriteInfo{"dust", 1, 64, 64, true},
     SpriteInfo{"ghost", 4, 50, 50},  // drawn at 70 % alpha, never mirrored
     SpriteInfo{"ghost_fog", 1, 50, 50},

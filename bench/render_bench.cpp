@@ -90,6 +90,10 @@ void BM_DrawFrameWithEffects(benchmark::State& st) {
   }
   st.counters["extra"] = static_cast<double>(extra->world.size());
 }
-BENCHMARK(BM_DrawFrameWithEffects)->ArgName("rows")->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameWithEffects)
+    ->ArgName("rows")
+    ->Arg(0)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

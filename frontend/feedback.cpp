@@ -7,8 +7,8 @@
 #include "assets/catalog.h"
 #include "core/kinds.h"
 #include "core/scenes.h"
-#include "core/text.h"
 #include "core/sound.h"
+#include "core/text.h"
 #include "economy/shop.h"
 #include "frontend/hud.h"
 #include "world/blocks.h"
@@ -168,7 +168,7 @@ void Feedback::after_frame(World& w) {
   // The pulses beat for as long as the danger lasts and stop with it; the HUD draws them.
   left_[slot(Effect::health_pulse)] = pulse_frames_left(health_in_danger(s), w.frames());
   left_[slot(Effect::energy_pulse)] = pulse_frames_left(energy_in_danger(s), w.frames());
-  build_overdraw(w, s);
+  build_overdraw(w);
 }
 
 void Feedback::watch_health(World& w, const core::GameState& s) {
@@ -208,7 +208,7 @@ void Feedback::watch_sale(World& w, const core::GameState& s) {
 void Feedback::watch_blasts(World& w) {
   if (w.count(Kind::explosion) == 0) return;
   w.for_each(Kind::explosion, [this](Entity& e) {
-    if (e.serial() <= last_blast_ && last_blast_ != 0) return;
+    if (e.serial() <= last_blast_) return;  // seen in an earlier frame
     last_blast_ = e.serial();
     const engine::Rect box = e.box();
     dust_at_ = {box.x + box.w / 2, box.y + box.h / 2};
@@ -223,10 +223,12 @@ void Feedback::watch_bolts(World& w) {
   w.for_each(Kind::player_laser, [this](Entity& bolt) {
     auto it = std::find_if(trails_.begin(), trails_.end(),
                            [&](const Trail& t) { return t.bolt == bolt.handle(); });
-    if (it == trails_.end()) it = trails_.insert(trails_.end(), Trail{.bolt = bolt.handle(), .points = {}, .seen = false});
+    if (it == trails_.end())
+      it = trails_.insert(trails_.end(), Trail{.bolt = bolt.handle(), .points = {}, .seen = false});
     const engine::Rect box = bolt.box();
     it->points.push_back({box.x + box.w / 2, box.y + box.h / 2});
-    if (it->points.size() > static_cast<std::size_t>(kTrailFrames)) it->points.erase(it->points.begin());
+    if (it->points.size() > static_cast<std::size_t>(kTrailFrames))
+      it->points.erase(it->points.begin());
     it->seen = true;
   });
   // A bolt gone (or frozen far away) leaves its trail to fade one point a frame.
@@ -257,7 +259,7 @@ void Feedback::watch_taps(World& w) {
   left_[slot(Effect::jolt)] = kJoltFrames;
 }
 
-void Feedback::build_overdraw(World& w, const core::GameState&) {
+void Feedback::build_overdraw(World& w) {
   const bool shows = left_[slot(Effect::damage_flash)] > 0 || left_[slot(Effect::shake)] > 0 ||
                      left_[slot(Effect::dust)] > 0 || !trails_.empty() ||
                      left_[slot(Effect::jolt)] > 0 || left_[slot(Effect::sale)] > 0;

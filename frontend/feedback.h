@@ -23,7 +23,17 @@
 
 namespace frontend {
 
-enum class Effect { damage_flash, health_pulse, energy_pulse, shake, dust, trail, jolt, knock, sale };
+enum class Effect {
+  damage_flash,
+  health_pulse,
+  energy_pulse,
+  shake,
+  dust,
+  trail,
+  jolt,
+  knock,
+  sale
+};
 inline constexpr std::array<std::string_view, 9> kEffectNames = {
     "damage_flash", "health_pulse", "energy_pulse", "shake", "dust",
     "trail",        "jolt",         "knock",        "sale"};
@@ -31,19 +41,19 @@ inline constexpr std::array<std::string_view, 9> kEffectNames = {
 
 // How long each effect shows, in frames of the 60 a second scene, and how strong.
 inline constexpr int kFlashFrames = 18;
-inline constexpr double kFlashAlpha = 0.55;      // at full strength, in its first frame
-inline constexpr double kFlashFullLoss = 15;     // health lost in a frame for full strength
+inline constexpr double kFlashAlpha = 0.55;   // at full strength, in its first frame
+inline constexpr double kFlashFullLoss = 15;  // health lost in a frame for full strength
 inline constexpr double kFlashLeastStrength = 0.25;
-inline constexpr int kHurtSoundGap = 15;         // at most four hurt sounds a second
+inline constexpr int kHurtSoundGap = 15;  // at most four hurt sounds a second
 inline constexpr int kVibrateMs = 40;
-inline constexpr int kPulseBeat = 40;            // one beat of a bar's pulse
+inline constexpr int kPulseBeat = 40;  // one beat of a bar's pulse
 inline constexpr int kShakeFrames = 18;
-inline constexpr double kShakePixels = 4;        // in its first frame, then less
+inline constexpr double kShakePixels = 4;  // in its first frame, then less
 inline constexpr int kDustFrames = 30;
-inline constexpr int kTrailFrames = 8;           // points a trail keeps; frames it fades after
+inline constexpr int kTrailFrames = 8;  // points a trail keeps; frames it fades after
 inline constexpr int kJoltFrames = 6;
 inline constexpr int kSaleFrames = 120;
-inline constexpr double kHurtVolume = 0.9;       // factors of soundVolume
+inline constexpr double kHurtVolume = 0.9;  // factors of soundVolume
 inline constexpr double kKnockVolume = 0.8;
 
 // Whether a bar is in danger: health below a quarter of its maximum, energy below a sixth.
@@ -77,9 +87,7 @@ class Feedback {
   // The damage flash's strength from its last start, 0 to 1.
   [[nodiscard]] double flash_strength() const { return flash_strength_; }
   // The frame's overdraw, or nullptr while nothing shows.
-  [[nodiscard]] const engine::Overdraw* overdraw() const {
-    return drawing_ ? &overdraw_ : nullptr;
-  }
+  [[nodiscard]] const engine::Overdraw* overdraw() const { return drawing_ ? &overdraw_ : nullptr; }
   // Called with the damage flash (the web page vibrates the phone).
   void set_vibrate(std::function<void(int milliseconds)> fn) { vibrate_ = std::move(fn); }
 
@@ -95,7 +103,7 @@ class Feedback {
   void watch_bolts(engine::World& w);
   void watch_taps(engine::World& w);
   void watch_sale(engine::World& w, const core::GameState& s);
-  void build_overdraw(engine::World& w, const core::GameState& s);
+  void build_overdraw(engine::World& w);
 
   // Noted before the frame.
   bool noted_ = false;

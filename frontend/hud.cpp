@@ -139,7 +139,8 @@ constexpr engine::Vec2 kEnergyAmountAt{151, 40};
 constexpr engine::Vec2 kOtherNoticeAt{73, 65};  // centred
 
 constexpr double kDepthFull = 15000;
-constexpr Color kAmber = 0x00A5FF;  // the energy bar's warning glow (red in the low byte)  // robot y at which the depth bar is full
+constexpr Color kAmber = 0x00A5FF;  // the energy bar's warning glow (red in the low byte)  // robot
+                                    // y at which the depth bar is full
 
 // A bar is drawn only for a whole level from 1 to 5: with any other level
 // (an edited save) the fill would mean nothing.

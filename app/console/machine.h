@@ -13,9 +13,9 @@
 
 #include "app/console/script.h"
 #include "core/game_state.h"
-#include "frontend/feedback.h"
 #include "engine/headless/recording_audio.h"
 #include "engine/world.h"
+#include "frontend/feedback.h"
 
 namespace console {
 

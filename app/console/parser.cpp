@@ -150,9 +150,9 @@ const struct {
 };
 
 // Names followed by an argument list or a field.
-constexpr std::string_view kCompoundHeads[] = {"robot", "view",   "at",  "first",  "count",
-                                               "frozen", "sound", "drawn", "sprite", "ini",
-                                               "effect", "effect_text"};
+constexpr std::string_view kCompoundHeads[] = {"robot",  "view",   "at",     "first",
+                                               "count",  "frozen", "sound",  "drawn",
+                                               "sprite", "ini",    "effect", "effect_text"};
 
 constexpr struct {
   std::string_view name;

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
-#include <bit>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,8 +21,8 @@
 #include "core/game_state.h"
 #include "core/kinds.h"
 #include "core/session.h"
-#include "engine/draw_list.h"
 #include "economy/shop.h"
+#include "engine/draw_list.h"
 #include "engine/headless/recording_audio.h"
 #include "tests/economy/fixture.h"
 
@@ -232,9 +232,9 @@ TEST(Feedback, FlashStrengthFollowsTheHealthLost) {
     r.w().create(c.kind, x, y);
     r.frames();
     ASSERT_NEAR(health - r.s().player_health, c.lost_per_frame, 1e-9) << c.what;
-    EXPECT_NEAR(r.feedback().flash_strength(),
-                std::max(frontend::kFlashLeastStrength, c.lost_per_frame / frontend::kFlashFullLoss),
-                1e-9)
+    EXPECT_NEAR(
+        r.feedback().flash_strength(),
+        std::max(frontend::kFlashLeastStrength, c.lost_per_frame / frontend::kFlashFullLoss), 1e-9)
         << c.what;
     EXPECT_EQ(r.feedback().frames_left(Effect::damage_flash), frontend::kFlashFrames) << c.what;
     // The flash's bands, drawn before the HUD, are as bright as the strength.
@@ -242,7 +242,8 @@ TEST(Feedback, FlashStrengthFollowsTheHealthLost) {
     ASSERT_NE(o, nullptr) << c.what;
     double alpha = 0;
     for (const auto& cmd : o->world) {
-      if (const auto* rect = std::get_if<engine::RectCmd>(&cmd)) alpha = std::max(alpha, rect->alpha);
+      if (const auto* rect = std::get_if<engine::RectCmd>(&cmd))
+        alpha = std::max(alpha, rect->alpha);
     }
     EXPECT_NEAR(alpha * 3, frontend::kFlashAlpha * r.feedback().flash_strength(), 1e-9) << c.what;
   }
@@ -282,8 +283,8 @@ TEST(Feedback, VibratesWithTheHurtSound) {
   r.w().create(Kind::monster_ghost, r.robot().x(), r.robot().y());
   r.frames(31);
   EXPECT_EQ(r.audio().starts("player_hurt"), 3);
-  EXPECT_EQ(buzzes, (std::vector<int>{frontend::kVibrateMs, frontend::kVibrateMs,
-                                      frontend::kVibrateMs}));
+  EXPECT_EQ(buzzes,
+            (std::vector<int>{frontend::kVibrateMs, frontend::kVibrateMs, frontend::kVibrateMs}));
 }
 
 TEST(SaleText, NamesTheKindsInTheBlockTablesOrderAndTheMoneyCredited) {
@@ -295,12 +296,18 @@ TEST(SaleText, NamesTheKindsInTheBlockTablesOrderAndTheMoneyCredited) {
   };
   using S = core::GameState;
   const Case kCases[] = {
-      {{{&S::player_cargo_copper, 2}, {&S::player_cargo_coal, 3}}, 190, false,
+      {{{&S::player_cargo_copper, 2}, {&S::player_cargo_coal, 3}},
+       190,
+       false,
        "Sold 3 Coal, 2 Copper: +190"},
-      {{{&S::player_cargo_diamond, 2}, {&S::player_cargo_dirt, 1}}, 1502, false,
+      {{{&S::player_cargo_diamond, 2}, {&S::player_cargo_dirt, 1}},
+       1502,
+       false,
        "Sold 1 Dirt, 2 Diamond: +1,502"},
       {{{&S::player_cargo_dirt50000, 1}, {&S::player_cargo_stone, 4}, {&S::player_cargo_gold, 1}},
-       44, true, "Sold 1 Dirt50000, 4 Stone, 1 Gold: +44 (money full)"},
+       44,
+       true,
+       "Sold 1 Dirt50000, 4 Stone, 1 Gold: +44 (money full)"},
   };
   for (const Case& c : kCases) {
     S s;
