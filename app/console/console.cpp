@@ -9,6 +9,7 @@
 
 #include "app/console/machine.h"
 #include "app/console/parser.h"
+#include "app/save_folder.h"
 #include "assets/catalog.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -40,6 +41,13 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+std::optional<engine::FolderLock> lock_save_folder_or_say(const std::filesystem::path& folder,
+                                                          const std::string& file) {
+  std::optional<engine::FolderLock> lock = app::lock_save_folder(folder);
+  if (!lock) std::cerr << file << ": " << app::kFolderInUse << " (" << folder.string() << ")\n";
+  return lock;
+}
 
 }  // namespace
 
@@ -77,6 +85,11 @@ int run_script(const Options& options) {
               << ec.message() << '\n';
     return 2;
   }
+
+  // Held as the game holds it: a second program on the folder (a window or
+  // another console) is refused before it touches anything there.
+  const std::optional<engine::FolderLock> lock = lock_save_folder_or_say(save_dir, file);
+  if (!lock) return 1;
 
   engine::RecordingAudio audio(assets::kSounds);
   core::Session session(audio, {.save_dir = save_dir, .seed = options.seed});
