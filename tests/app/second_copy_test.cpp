@@ -103,8 +103,8 @@ class SecondCopyTest : public ::testing::Test {
     while (engine::FolderLock::take(saves_).state() != engine::FolderLock::State::held_by_another) {
       ASSERT_LT(std::chrono::steady_clock::now(), until) << read_file(dir_ / "first.err");
       int status = 0;
-      ASSERT_EQ(waitpid(first_, &status, WNOHANG), 0) << "the first program ended: "
-                                                       << read_file(dir_ / "first.err");
+      ASSERT_EQ(waitpid(first_, &status, WNOHANG), 0)
+          << "the first program ended: " << read_file(dir_ / "first.err");
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }

@@ -107,7 +107,8 @@ const std::map<std::string, Check>& expectations() {
        }},
       {"huge_values.ini",
        [](BadSavesTest&, core::GameState& s, engine::Entity&) {
-         EXPECT_EQ(s.build_level(), 1.7976931348623157e308);
+         // A build level this high would make the health cap infinite: it reads as unreadable.
+         EXPECT_EQ(s.build_level(), 1);
          EXPECT_EQ(s.player_shop_special[4].level, 1e18);
        }},
       {"truncated_in_blocks.ini",
