@@ -77,6 +77,9 @@ class SecondCopyTest : public ::testing::Test {
       unsetenv("WAYLAND_DISPLAY");
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // In a sanitizer build: what the video driver's unloaded libraries kept
+      // shows as leaks of unknown modules; this test is about the files.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(o, 1);
