@@ -39,42 +39,60 @@ std::filesystem::path IniStore::path_of(std::string_view name) const {
 // The file is read if it is whole, else its ".bak" if that one is; an empty
 // file with no whole ".bak" is read as it stands (a file with no keys).
 // Anything else is not read, and said so.
+//
+// A whole file can still be damaged: binary junk in it, or cut short. One
+// that holds bytes no INI text holds, or fewer sections and keys than a whole
+// ".bak" (which a later write of the same file always keeps), yields to that
+// ".bak". With no whole ".bak" it is read for what it holds. Either way it is
+// never rotated over the ".bak": the next write replaces it.
 std::shared_ptr<IniData>& IniStore::load(std::string_view name) const {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   using Outcome = FileRead::Outcome;
   auto data = std::make_shared<IniData>();
   const std::filesystem::path main = path_of(name);
   const std::filesystem::path bak = path_of(bak_name(name));
-  FileRead first = read_file(*disk_, main);
+  const FileRead first = read_file(*disk_, main);
+  const FileRead second = read_file(*disk_, bak);
+  const bool bak_whole = second.outcome == Outcome::whole && !holds_foreign_bytes(second.bytes);
   const FileRead* chosen = nullptr;
-  FileRead second;
+  bool main_whole = false;
   if (first.outcome == Outcome::whole) {
+    *data = IniData::parse(first.bytes);
     chosen = &first;
-  } else {
-    second = read_file(*disk_, bak);
-    if (second.outcome == Outcome::whole) {
-      chosen = &second;
-      if (first.outcome != Outcome::missing) {
-        report_(main.string() + ' ' + (first.outcome == Outcome::empty ? "is empty" : first.why) +
-                "; reading " + bak.string() + " instead");
+    main_whole = !holds_foreign_bytes(first.bytes);
+    std::string damage = main_whole ? "" : "holds bytes no INI text holds";
+    if (bak_whole) {
+      IniData backup = IniData::parse(second.bytes);
+      if (main_whole && backup.names() > data->names()) {
+        damage = "holds fewer sections and keys than " + bak.string();
+        main_whole = false;
       }
-    } else if (first.outcome == Outcome::empty) {
-      chosen = &first;
-    } else if (first.outcome == Outcome::missing && second.outcome == Outcome::empty) {
-      chosen = &second;
-    } else {
-      if (first.outcome == Outcome::unusable)
-        report_(main.string() + ' ' + first.why + "; not read");
-      if (second.outcome == Outcome::unusable)
-        report_(bak.string() + ' ' + second.why + "; not read");
+      if (!damage.empty()) {
+        report_(main.string() + " is damaged (it " + damage + "); reading " + bak.string() +
+                " instead");
+        *data = std::move(backup);
+        chosen = &second;
+      }
     }
+  } else if (second.outcome == Outcome::whole) {
+    chosen = &second;
+    *data = IniData::parse(second.bytes);
+    if (first.outcome != Outcome::missing) {
+      report_(main.string() + ' ' + (first.outcome == Outcome::empty ? "is empty" : first.why) +
+              "; reading " + bak.string() + " instead");
+    }
+  } else if (first.outcome == Outcome::empty) {
+    chosen = &first;
+  } else if (first.outcome == Outcome::missing && second.outcome == Outcome::empty) {
+    chosen = &second;
+  } else {
+    if (first.outcome == Outcome::unusable) report_(main.string() + ' ' + first.why + "; not read");
+    if (second.outcome == Outcome::unusable)
+      report_(bak.string() + ' ' + second.why + "; not read");
   }
-  if (chosen != nullptr) {
-    *data = IniData::parse(chosen->bytes);
-    data->readable = true;
-  }
+  data->readable = chosen != nullptr;
   data->occupied = first.outcome != Outcome::missing || second.outcome != Outcome::missing;
-  data->main_whole = first.outcome == Outcome::whole;
+  data->main_whole = main_whole;
   return cache_.emplace(std::string(name), std::move(data)).first->second;
 }
 
@@ -101,6 +119,7 @@ bool IniStore::remove(std::string_view name) {
     }
   }
   (void)disk_->unlink(path_of(tmp_name(name)).c_str());
+  (void)disk_->unlink(path_of(tmp_name(bak_name(name))).c_str());
   make_durable();  // a deleted save must stay deleted after a restart too
   return gone;
 }

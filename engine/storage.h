@@ -1,10 +1,13 @@
 // INI files in the player's data folder. A file is parsed once into memory
 // when opened; reads are then map look-ups. Writes are kept in memory and reach
 // the disk on close, atomically: the text is written to a temporary file made
-// new for it, flushed, the old file is kept as "<name>.bak", and the temporary
-// file is renamed over it. A file that cannot be read, is empty, is not a
-// regular file or is larger than the size cap yields to its ".bak", and is
-// never rotated over it. Reading never writes: only a write, or the first
+// new for it, flushed, a copy of the old file is kept as "<name>.bak", and the
+// temporary file is renamed over it, so that the file's name always names a
+// whole file. A write keeps the sections and keys it does not write. A file
+// that cannot be read, is empty, is not a regular file or is larger than the
+// size cap yields to its ".bak", and so does a damaged one (bytes no INI text
+// holds, or fewer sections and keys than a whole ".bak"); neither is ever
+// rotated over the ".bak". Reading never writes: only a write, or the first
 // close of a file that is not there at all, reaches the disk.
 //
 // A write that fails leaves the disk as it was and keeps what it tried to write
@@ -88,10 +91,6 @@ class IniFile {
                                       std::string_view def) const;
   void write_real(std::string_view section, std::string_view key, double value);
   void write_text(std::string_view section, std::string_view key, std::string_view value);
-  // What is written from here until close is all the file will hold: the
-  // sections and keys not written again are dropped on close (they read as
-  // before until then).
-  void rewrite();
   // Writes the file if it was changed, or if nothing of its name was on the
   // disk. False when that failed.
   bool close();
@@ -154,7 +153,6 @@ class IniStore {
   bool commit(const std::string& name, IniData& data);
   std::optional<WriteFailure> write_to_disk(const std::string& name, const std::string& bytes,
                                             bool read_whole);
-  bool rotates(const std::filesystem::path& target, bool read_whole);
   std::filesystem::path folder_;
   Disk* disk_;
   Report report_;

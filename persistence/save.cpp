@@ -243,9 +243,8 @@ bool saveGame(engine::World& w) {
   const core::GameState& s = core::state(w);
   engine::Entity* robot = earliest_of(w, Kind::player);
   engine::IniFile file = w.storage().open(core::kSaveFile);
-  // Only the game's own sections and keys are written: what else a file has
-  // picked up (a hand edit, junk, a file grown huge) is not carried along.
-  file.rewrite();
+  // The keys the game does not write (a line added by hand, a key of a later
+  // version) stay as they are.
 
   // Nothing is written that the reader would refuse (an energy level of 1e308
   // would write an infinite maximum): such a value is written as the default

@@ -36,9 +36,12 @@ std::vector<fs::path> corpus_files() {
 
 class BadSavesTest : public testing_support::GameFixture {
  protected:
+  // The file is the save, alone: the .bak an earlier case's save left would
+  // stand in for a damaged one.
   void load(const fs::path& file) {
     fs::copy_file(file, save_dir() / std::string(core::kSaveFile),
                   fs::copy_options::overwrite_existing);
+    fs::remove(save_dir() / (std::string(core::kSaveFile) + ".bak"));
     w().storage().forget();
     enter_game();
   }
