@@ -128,6 +128,12 @@ class IniStore {
   [[nodiscard]] bool exists(std::string_view name) const;
   // Deletes the file and its ".bak". True when nothing of it is left.
   bool remove(std::string_view name);
+  // Makes `bytes` the whole file, written as every write is (a file made new
+  // and renamed over the name, so a link or a FIFO standing there is
+  // replaced, never written through), and deletes its ".bak", which holds a
+  // file that is no longer there. What was parsed of it is dropped. The
+  // failure, when it could not be written; the disk is then as it was.
+  std::optional<WriteFailure> replace(std::string_view name, std::string_view bytes);
   // Drops what was parsed, for files changed behind the store's back; what a
   // failed write left in memory goes too.
   void forget();

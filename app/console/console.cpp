@@ -1,17 +1,13 @@
 #include "app/console/console.h"
 
-#include <fcntl.h>
 #include <stdlib.h>  // mkdtemp
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <system_error>
 
 #include "app/console/machine.h"
 #include "app/console/parser.h"
+#include "app/console/text_file.h"
 #include "app/save_folder.h"
 #include "assets/catalog.h"
 #include "core/registry.h"
@@ -52,69 +48,14 @@ std::optional<engine::FolderLock> lock_save_folder_or_say(const std::filesystem:
   return lock;
 }
 
-// A script is text a person wrote: a few MiB is far beyond any of them, and
-// the cap keeps a device (/dev/zero) from filling the memory.
-constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
-
-std::string_view type_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-// The script's text, or why it cannot be one: it must be a regular file (a
-// link to one is fine) of at most kMaxScriptBytes. Opening never waits on a
-// FIFO, and no more than the cap is ever read.
-std::optional<std::string> read_script(const std::filesystem::path& path, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::string("cannot read the script: ") + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::optional<std::string> text;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    why = std::string("cannot read the script: ") + std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    why = "the script is " + std::string(type_of(st.st_mode)) + ", not a regular file";
-  } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxScriptBytes) {
-    why = "the script is larger than 4 MiB";
-  } else {
-    text.emplace();
-    char chunk[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = std::string("cannot read the script: ") + std::strerror(errno);
-        text.reset();
-        break;
-      }
-      if (n == 0) break;
-      // A file that grows while it is read is held to the cap too.
-      if (text->size() + static_cast<std::size_t>(n) > kMaxScriptBytes) {
-        why = "the script is larger than 4 MiB";
-        text.reset();
-        break;
-      }
-      text->append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-  (void)::close(fd);
-  return text;
-}
-
 }  // namespace
 
 int run_script(const Options& options) {
   const std::string file = options.script.string();
   std::string why;
-  const std::optional<std::string> read = read_script(options.script, why);
+  const std::optional<std::string> read = read_regular_file(options.script, why);
   if (!read) {
-    std::cerr << file << ": error: " << why << '\n';
+    std::cerr << file << ": error: the script " << why << '\n';
     return 2;
   }
   const std::string& text = *read;

@@ -88,7 +88,7 @@ TEST_F(RunScriptTest, MissingScriptIsOneLineAndStatusTwo) {
   const Result r = run("", {.script = dir_ / "missing.scn", .seed = {}, .save_dir = {}});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, (dir_ / "missing.scn").string() +
-                       ": error: cannot read the script: No such file or directory\n");
+                       ": error: the script cannot be read: No such file or directory\n");
   EXPECT_EQ(r.out, "");
 }
 
