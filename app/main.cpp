@@ -96,9 +96,18 @@ int main(int argc, char** argv) {
 
   // The save folder is this program's alone while it runs; a second copy of
   // the game on it says so and ends before it reads or writes anything there.
-  const std::filesystem::path save_dir =
-      args->save_dir.empty() ? engine::IniStore::default_folder() : args->save_dir;
-  const std::optional<engine::FolderLock> lock = app::lock_save_folder(save_dir);
+  std::filesystem::path save_dir = args->save_dir;
+  if (save_dir.empty()) {
+    save_dir = engine::IniStore::default_folder().value_or(std::filesystem::path());
+    if (save_dir.empty()) {
+      std::fprintf(stderr,
+                   "rockbore: neither HOME nor XDG_DATA_HOME is set and no home folder is known "
+                   "for this user: the game plays without saving (--save-dir DIR saves in DIR)\n");
+    }
+  }
+  const std::optional<engine::FolderLock> lock =
+      save_dir.empty() ? std::optional<engine::FolderLock>(engine::FolderLock())
+                       : app::lock_save_folder(save_dir);
   if (!lock) {
     const std::string message(app::kFolderInUse);
     std::fprintf(stderr, "rockbore: %s (%s)\n", message.c_str(), save_dir.c_str());

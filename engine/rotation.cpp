@@ -65,6 +65,10 @@ std::optional<WriteFailure> write_new_file(Disk& disk, const std::filesystem::pa
 // and still be a regular file within the cap when it is copied.
 std::optional<WriteFailure> IniStore::write_to_disk(const std::string& name,
                                                     const std::string& bytes, bool read_whole) {
+  if (folder_.empty()) {
+    return WriteFailure{.error = ENOENT,
+                        .what = "there is no folder to save in: no home folder is known"};
+  }
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) return failure("cannot make the folder", folder_, ec.value());

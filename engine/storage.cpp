@@ -2,6 +2,9 @@
 // to fall back on, and written back when it changed.
 #include "engine/storage.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/durable.h"
 #include "engine/ini_data.h"
@@ -49,6 +53,7 @@ std::shared_ptr<IniData>& IniStore::load(std::string_view name) const {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   using Outcome = FileRead::Outcome;
   auto data = std::make_shared<IniData>();
+  if (folder_.empty()) return cache_.emplace(std::string(name), std::move(data)).first->second;
   const std::filesystem::path main = path_of(name);
   const std::filesystem::path bak = path_of(bak_name(name));
   const FileRead first = read_file(*disk_, main);
@@ -110,6 +115,7 @@ bool IniStore::remove(std::string_view name) {
     it->second->unsaved.reset();
     cache_.erase(it);
   }
+  if (folder_.empty()) return true;
   // Unlinking removes a link or a FIFO itself, never what a link points to;
   // a folder in the file's place is left alone.
   bool gone = true;
@@ -160,17 +166,44 @@ bool IniStore::commit(const std::string& name, IniData& data) {
   return false;
 }
 
-std::filesystem::path IniStore::default_folder() {
-  // A relative or empty XDG_DATA_HOME is not a place to keep saves: it would
-  // land in whatever folder the program was started from, or in "/rockbore".
+namespace {
+
+// The home folder of the user the program runs as, from the password database.
+std::optional<std::filesystem::path> home_of_user() {
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
+  return std::nullopt;
+#else
+  const long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(hint > 0 ? static_cast<std::size_t>(hint) : std::size_t{16384});
+  passwd entry{};
+  passwd* found = nullptr;
+  while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (found == nullptr || entry.pw_dir == nullptr) return std::nullopt;
+  const std::filesystem::path home(entry.pw_dir);
+  if (!home.is_absolute()) return std::nullopt;
+  return home;
+#endif
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> IniStore::default_folder() {
+  // A relative or empty XDG_DATA_HOME or HOME is not a place to keep saves:
+  // they would land in whatever folder the program was started from, or in
+  // "/rockbore".
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
     const std::filesystem::path base(xdg);
     if (base.is_absolute()) return base / "rockbore";
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".local" / "share" / "rockbore";
+  std::optional<std::filesystem::path> home;
+  if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
+    if (std::filesystem::path(env).is_absolute()) home = env;
   }
-  return std::filesystem::path("save");
+  if (!home) home = home_of_user();
+  if (!home) return std::nullopt;
+  return *home / ".local" / "share" / "rockbore";
 }
 
 }  // namespace engine

@@ -117,6 +117,9 @@ class IniStore {
   // Problems found on the disk are told to `report`, one line each; by default
   // they go to stderr.
   using Report = std::function<void(std::string_view line)>;
+  // An empty folder is none: nothing is read, and every write fails (ENOENT,
+  // "no folder to save in"), held in memory as a failed write is, so that a
+  // game plays on without saving.
   explicit IniStore(std::filesystem::path folder, Disk& disk = system_disk());
   ~IniStore();
 
@@ -149,9 +152,10 @@ class IniStore {
   [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
   [[nodiscard]] std::filesystem::path path_of(std::string_view name) const;
 
-  // The player's data folder: $XDG_DATA_HOME/rockbore (when set and not empty),
-  // else the platform's per-user folder, else ./save.
-  [[nodiscard]] static std::filesystem::path default_folder();
+  // The player's data folder: $XDG_DATA_HOME/rockbore (an absolute path),
+  // else the per-user folder under the home folder ($HOME, else the one the
+  // password database gives the user). None when there is no home folder.
+  [[nodiscard]] static std::optional<std::filesystem::path> default_folder();
 
  private:
   friend class IniFile;
