@@ -56,6 +56,8 @@ class IniData {
   bool occupied = false;
   // The file itself (not its ".bak") was read whole, or was written since.
   bool main_whole = false;
+  // The text parsed held bytes no INI text holds (its lines with them were skipped).
+  bool junk = false;
   // Set while what is held here could not be written; opens read it meanwhile.
   std::optional<WriteFailure> unsaved;
 

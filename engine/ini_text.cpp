@@ -1,5 +1,6 @@
 // The INI text: parsing and writing it out, and the files' reads and writes
 // of its values.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -59,10 +60,16 @@ void IniData::Section::put(std::string_view key, std::string_view value) {
 }
 
 bool holds_foreign_bytes(std::string_view text) {
+  // No early exit and no branch: a plain pass over the bytes, which the
+  // compiler turns into vector compares.
+  unsigned found = 0;
   for (const char c : text) {
-    if (is_foreign(c)) return true;
+    const unsigned u = static_cast<unsigned char>(c);
+    found |= (static_cast<unsigned>(u < 0x20) & static_cast<unsigned>(u != '\t') &
+              static_cast<unsigned>(u != '\n') & static_cast<unsigned>(u != '\r')) |
+             static_cast<unsigned>(u == 0x7F);
   }
-  return false;
+  return found != 0;
 }
 
 std::size_t IniData::names() const {
@@ -75,14 +82,23 @@ IniData IniData::parse(std::string_view bytes) {
   IniData data;
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   Section* current = nullptr;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find_first_of("\n\r");
-    std::string_view line = trim(bytes.substr(0, end));
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+  // The next LF and the next CR, each found again only once passed: a search
+  // for either of two bytes is far slower than one for one byte.
+  constexpr std::size_t npos = std::string_view::npos;
+  data.junk = holds_foreign_bytes(bytes);  // lines are looked at only if so
+  std::size_t pos = 0;
+  std::size_t next_lf = bytes.find('\n');
+  std::size_t next_cr = bytes.find('\r');
+  while (pos < bytes.size()) {
+    if (next_lf != npos && next_lf < pos) next_lf = bytes.find('\n', pos);
+    if (next_cr != npos && next_cr < pos) next_cr = bytes.find('\r', pos);
+    const std::size_t end = std::min(next_lf, next_cr);
+    std::string_view line = trim(bytes.substr(pos, end == npos ? npos : end - pos));
+    pos = end == npos ? bytes.size() : end + 1;
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     // No text the game or an editor writes holds a control byte: such a line
     // is junk, and is not carried into the next write either.
-    if (holds_foreign_bytes(line)) continue;
+    if (data.junk && holds_foreign_bytes(line)) continue;
     if (line.front() == '[') {
       if (line.back() == ']' && line.size() >= 2) {
         current = &data.section(trim(line.substr(1, line.size() - 2)));

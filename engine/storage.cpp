@@ -58,21 +58,21 @@ std::shared_ptr<IniData>& IniStore::load(std::string_view name) const {
   const std::filesystem::path bak = path_of(bak_name(name));
   const FileRead first = read_file(*disk_, main);
   const FileRead second = read_file(*disk_, bak);
-  const bool bak_whole = second.outcome == Outcome::whole && !holds_foreign_bytes(second.bytes);
   const FileRead* chosen = nullptr;
   bool main_whole = false;
   if (first.outcome == Outcome::whole) {
     *data = IniData::parse(first.bytes);
     chosen = &first;
-    main_whole = !holds_foreign_bytes(first.bytes);
-    std::string damage = main_whole ? "" : "holds bytes no INI text holds";
-    if (bak_whole) {
+    main_whole = !data->junk;
+    if (second.outcome == Outcome::whole) {
       IniData backup = IniData::parse(second.bytes);
+      std::string damage = main_whole ? "" : "holds bytes no INI text holds";
       if (main_whole && backup.names() > data->names()) {
         damage = "holds fewer sections and keys than " + bak.string();
-        main_whole = false;
       }
-      if (!damage.empty()) {
+      // Only a whole, undamaged .bak stands in for it.
+      if (!damage.empty() && !backup.junk) {
+        main_whole = false;
         report_(main.string() + " is damaged (it " + damage + "); reading " + bak.string() +
                 " instead");
         *data = std::move(backup);
@@ -92,8 +92,7 @@ std::shared_ptr<IniData>& IniStore::load(std::string_view name) const {
     chosen = &second;
   } else {
     if (first.outcome == Outcome::unusable) report_(main.string() + ' ' + first.why + "; not read");
-    if (second.outcome == Outcome::unusable)
-      report_(bak.string() + ' ' + second.why + "; not read");
+    if (second.outcome == Outcome::unusable) report_(bak.string() + ' ' + second.why + "; not read");
   }
   data->readable = chosen != nullptr;
   data->occupied = first.outcome != Outcome::missing || second.outcome != Outcome::missing;
