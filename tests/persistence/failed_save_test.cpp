@@ -86,7 +86,7 @@ class FailedSaveTest : public frontend_test::FrontendFixture {
 
   [[nodiscard]] std::map<std::string, OnDisk> snapshot() const {
     std::map<std::string, OnDisk> m{{"folder", on_disk(save_dir())}};
-    for (const char* suffix : {"", ".bak", ".tmp"}) m[suffix] = on_disk(file(suffix));
+    for (const char* suffix : {"", ".bak", ".tmp", ".bak.tmp"}) m[suffix] = on_disk(file(suffix));
     return m;
   }
 
