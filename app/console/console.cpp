@@ -92,7 +92,7 @@ int run_script(const Options& options) {
   if (!lock) return 1;
 
   engine::RecordingAudio audio(assets::kSounds);
-  core::Session session(audio, {.save_dir = save_dir, .seed = options.seed});
+  core::Session session(audio, {.save_dir = save_dir, .seed = options.seed.value_or(kDefaultSeed)});
   session.start();
   Machine machine({.world = session.world(),
                    .state = session.state(),
