@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/identity.h"
+#include "tests/app/child_program.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-// The program is built beside the tests.
-fs::path program() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path() / "rockbore";
-}
+using testing_support::program;
 
 std::optional<fs::path> find_setpriv() {
   const char* path = std::getenv("PATH");
@@ -43,12 +40,7 @@ std::optional<fs::path> find_setpriv() {
   return std::nullopt;
 }
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string read_file(const fs::path& p) { return testing_support::read_whole_file(p); }
 
 // A save with a few values that tell one file from another.
 std::string save_with_money(int money) {
@@ -104,24 +96,14 @@ class ProgramDiskTest : public ::testing::Test {
     }
     args.insert(args.end(), {program().string(), "--script", scn.string(), "--save-dir",
                              saves_.string(), "--seed", "1"});
-    const pid_t child = fork();
-    if (child == 0) {
+    const pid_t child = testing_support::start_child(args, out, err, [&] {
       // The program must ignore the signal itself: what it inherits is the default.
       signal(SIGXFSZ, SIG_DFL);
       if (file_size_limit) {
         const rlimit lim{*file_size_limit, *file_size_limit};
         setrlimit(RLIMIT_FSIZE, &lim);
       }
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
+    });
     Outcome r;
     int status = 0;
     waitpid(child, &status, 0);

@@ -20,22 +20,14 @@
 
 #include "core/identity.h"
 #include "engine/folder_lock.h"
+#include "tests/app/child_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path program() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path() / "rockbore";
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::program;
+std::string read_file(const fs::path& p) { return testing_support::read_whole_file(p); }
 
 // Every file in the folder with its bytes and its change time.
 std::map<std::string, std::pair<std::string, fs::file_time_type>> folder_now(const fs::path& dir) {
@@ -71,8 +63,7 @@ class SecondCopyTest : public ::testing::Test {
     args.insert(args.begin(), program().string());
     const fs::path out = dir_ / (tag + ".out");
     const fs::path err = dir_ / (tag + ".err");
-    const pid_t child = fork();
-    if (child == 0) {
+    const pid_t child = testing_support::start_child(args, out, err, [] {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -80,16 +71,7 @@ class SecondCopyTest : public ::testing::Test {
       // In a sanitizer build: what the video driver's unloaded libraries kept
       // shows as leaks of unknown modules; this test is about the files.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
+    });
     return child;
   }
   // Runs it to its end: the exit status (-1 for a signal) and its stderr.
