@@ -196,5 +196,19 @@ TEST_F(StorageTest, AWriteKeepsTheKeysItDoesNotWriteInTheirOrder) {
   EXPECT_EQ(g.read_text("V", "v", "none"), "2");
 }
 
+// read_real() takes no NaN or infinity for a number, so write_real() writes
+// none: the key keeps what it held, or stays missing.
+TEST_F(StorageTest, ANumberTheReaderRefusesIsNeverWritten) {
+  put_file("n.ini", "[S]\nheld=5\n");
+  IniFile f = store().open("n.ini");
+  for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    f.write_real("S", "held", bad);
+    f.write_real("S", "new", bad);
+  }
+  f.write_real("S", "fine", -0.5);
+  ASSERT_TRUE(f.close());
+  EXPECT_EQ(read_bytes(path("n.ini")), "[S]\nheld=5\nfine=-0.5\n");
+}
+
 }  // namespace
 }  // namespace engine_test
