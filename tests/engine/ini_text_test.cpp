@@ -1,5 +1,5 @@
 // The INI text as the store reads and writes it: numbers, strict parsing of
-// hand-written files, values that read back the same, and rewrites.
+// hand-written files, values that read back the same, and what a write keeps.
 #include <gtest/gtest.h>
 
 #include <cmath>
