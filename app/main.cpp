@@ -15,6 +15,7 @@
 
 #include "app/console/console.h"
 #include "app/options.h"
+#include "app/save_folder.h"
 #include "assets/catalog.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -93,6 +94,28 @@ int main(int argc, char** argv) {
         {.script = *args->script, .seed = args->seed, .save_dir = args->save_dir});
   }
 
+  // The save folder is this program's alone while it runs; a second copy of
+  // the game on it says so and ends before it reads or writes anything there.
+  std::filesystem::path save_dir = args->save_dir;
+  if (save_dir.empty()) {
+    save_dir = engine::IniStore::default_folder().value_or(std::filesystem::path());
+    if (save_dir.empty()) {
+      std::fprintf(stderr,
+                   "rockbore: neither HOME nor XDG_DATA_HOME is set and no home folder is known "
+                   "for this user: the game plays without saving (--save-dir DIR saves in DIR)\n");
+    }
+  }
+  const std::optional<engine::FolderLock> lock =
+      save_dir.empty() ? std::optional<engine::FolderLock>(engine::FolderLock())
+                       : app::lock_save_folder(save_dir);
+  if (!lock) {
+    const std::string message(app::kFolderInUse);
+    std::fprintf(stderr, "rockbore: %s (%s)\n", message.c_str(), save_dir.c_str());
+    // Shown without the game's window: where no window can open, stderr has said it.
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "rockbore", message.c_str(), nullptr);
+    return 1;
+  }
+
   const std::filesystem::path assets = find_assets();
   const engine::Catalog catalog = assets::catalog();
   // The session's world is made after the window, so the callbacks reach it
@@ -128,10 +151,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::sdl::MixerAudio audio(catalog.sounds, assets);
-  core::Session session(
-      audio,
-      {.save_dir = args->save_dir.empty() ? engine::IniStore::default_folder() : args->save_dir,
-       .seed = args->seed});
+  core::Session session(audio, {.save_dir = save_dir, .seed = args->seed});
   running = &session;
   if (frontend::Feedback* f = session.feedback()) f->set_vibrate(engine::sdl::vibrate);
   session.start_program(args->scene);

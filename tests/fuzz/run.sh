@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang into build-fuzz and runs each for a
 # bounded time: tests/fuzz/run.sh [SECONDS] (default 60 per target).
 # Inputs that crash are written to build-fuzz/artifacts/; the corpus of bad
-# save files under tests/data/saves seeds both targets.
+# save files under tests/data/saves seeds the two save readers, and the
+# scenario scripts under tests/scenarios seed the script fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
@@ -30,8 +31,10 @@ for target in ini_fuzz loadgame_fuzz script_fuzz; do
   mkdir -p "$corpus"
   log=build-fuzz/$target.log
   echo "== $target for ${seconds}s (log: $log)"
+  seeds=tests/data/saves
+  [ "$target" = script_fuzz ] && seeds=tests/scenarios
   if build-fuzz/$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -artifact_prefix=build-fuzz/artifacts/$target- "$corpus" tests/data/saves >"$log" 2>&1; then
+      -artifact_prefix=build-fuzz/artifacts/$target- "$corpus" "$seeds" >"$log" 2>&1; then
     tail -n 1 "$log"
   else
     tail -n 40 "$log"
