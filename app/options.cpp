@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <utility>
 #include <string_view>
 
 #include "core/registry.h"
@@ -16,13 +17,6 @@ bool parse_number(std::string_view text, T& out) {
   return ec == std::errc() && p == end;
 }
 
-bool known_scene(std::string_view name) {
-  for (const engine::SceneDef& s : core::scenes()) {
-    if (s.name == name) return true;
-  }
-  return false;
-}
-
 std::string scene_names() {
   std::string names;
   const auto scenes = core::scenes();
@@ -36,6 +30,13 @@ std::string scene_names() {
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
+
+bool known_scene(std::string_view name) {
+  for (const engine::SceneDef& s : core::scenes()) {
+    if (s.name == name) return true;
+  }
+  return false;
+}
 
 Parsed parse_options(std::span<const char* const> args) {
   Parsed r;
@@ -72,7 +73,10 @@ Parsed parse_options(std::span<const char* const> args) {
       const std::string takes = scene_names();
       const auto v = value(takes.c_str());
       if (v && !known_scene(*v)) refuse(takes, *v);
-      if (v && r.error.empty()) o.scene = *v;
+      if (v && r.error.empty()) {
+        o.scene = *v;
+        o.scene_given = true;
+      }
     } else if (arg == "--seed") {
       constexpr const char* kTakes = "a whole number from 0 to 18446744073709551615";
       std::uint64_t seed = 0;
@@ -87,10 +91,44 @@ Parsed parse_options(std::span<const char* const> args) {
       const auto v = value("a script file");
       if (v && v->empty()) refuse("a script file", *v);
       if (v && r.error.empty()) o.script = *v;
+    } else if (arg == "--record") {
+      const auto v = value("a file to record into");
+      if (v && v->empty()) refuse("a file to record into", *v);
+      if (v && r.error.empty()) o.record = *v;
+    } else if (arg == "--replay") {
+      const auto v = value("a replay file");
+      if (v && v->empty()) refuse("a replay file", *v);
+      if (v && r.error.empty()) o.replay = *v;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--rehash") {
+      const auto v = value("a file to write the replay with new hashes into");
+      if (v && v->empty()) refuse("a file", *v);
+      if (v && r.error.empty()) o.rehash = *v;
     } else {
       r.error = "unknown option " + quoted(arg);
     }
   }
+  if (!r.error.empty()) return r;
+  // A replay brings its own seed, scene and save files, and plays no script.
+  if (o.replay) {
+    const std::pair<bool, const char*> clashes[] = {
+        {o.seed.has_value(), "--seed"},      {o.scene_given, "--scene"},
+        {!o.save_dir.empty(), "--save-dir"}, {o.script.has_value(), "--script"},
+        {o.record.has_value(), "--record"},
+    };
+    for (const auto& [given, name] : clashes) {
+      if (given) {
+        r.error = std::string("--replay takes the seed, scene and save files from the recording, "
+                              "so it cannot go with ") +
+                  name;
+        return r;
+      }
+    }
+  }
+  if (o.headless && !o.replay) r.error = "--headless needs --replay FILE";
+  if (o.rehash && !o.replay) r.error = "--rehash needs --replay FILE";
+  if (o.record && o.script) r.error = "--record records a game played in a window, not a script";
   return r;
 }
 

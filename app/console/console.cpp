@@ -1,7 +1,5 @@
 #include "app/console/console.h"
 
-#include <stdlib.h>  // mkdtemp
-
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -9,39 +7,13 @@
 
 #include "app/console/machine.h"
 #include "app/console/parser.h"
+#include "app/console/temp_folder.h"
 #include "assets/catalog.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "engine/headless/recording_audio.h"
 
 namespace console {
-
-namespace {
-
-// A fresh folder under the system's temporary folder, removed with everything
-// in it when the script is done.
-class TempFolder {
- public:
-  TempFolder() {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "rockbore-XXXXXX").string();
-    if (ec) return;
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-}  // namespace
 
 int run_script(const Options& options) {
   const std::string file = options.script.string();

@@ -229,6 +229,10 @@ void Platform::handle(const SDL_Event& e, Input& input) {
   const auto mouse = [&](int x, int y) {
     return pointer(double(x) / std::max(1, ww), double(y) / std::max(1, wh));
   };
+  if (options_.ignore_input && e.type != SDL_QUIT && e.type != SDL_APP_TERMINATING &&
+      e.type != SDL_WINDOWEVENT) {
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -247,7 +251,7 @@ void Platform::handle(const SDL_Event& e, Input& input) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimised_ = true;
-          input.release_all();
+          if (!options_.ignore_input) input.release_all();
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -255,7 +259,7 @@ void Platform::handle(const SDL_Event& e, Input& input) {
           minimised_ = false;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          input.release_all();
+          if (!options_.ignore_input) input.release_all();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -367,7 +371,17 @@ bool Platform::step(World& world, Input& input) {
       clock_.advance(last_tick_ == 0 ? 0 : static_cast<double>(now - last_tick_) / ticks_per_second,
                      world.speed());
   last_tick_ = now;
-  for (int i = 0; i < due && !world.quitting(); ++i) world.frame();
+  for (int i = 0; i < due && !world.quitting(); ++i) {
+    if (options_.before_frame && !options_.before_frame()) {
+      close();
+      return false;
+    }
+    world.frame();
+    if (options_.after_frame && !options_.after_frame()) {
+      close();
+      return false;
+    }
+  }
   if (world.quitting()) {
     close();
     return false;

@@ -43,6 +43,14 @@ struct Options {
   // The sprite of the on-screen controls' background: it shows while touch is
   // in use and fades out after a few seconds of other input ("" for none).
   std::string touch_controls_sprite;
+  // Run around every frame; returning false ends the loop (as closing the
+  // window does). A replay feeds its input before each frame and checks the
+  // state after it; a recording checks the state.
+  std::function<bool()> before_frame;
+  std::function<bool()> after_frame;
+  // The input comes from elsewhere (a replay): the keyboard, the mouse, touches
+  // and controllers feed nothing, and only closing the window counts.
+  bool ignore_input = false;
 };
 
 // How the on-screen controls' background fades once input other than touch
