@@ -84,7 +84,6 @@ struct InputCall {
   Op op = Op::key_down;
   std::int64_t id = 0;  // the key code, the uncoded key's id or the touch's id
   Vec2 at{};            // touch_down, touch_move and hover
-  friend bool operator==(const InputCall&, const InputCall&) = default;
 };
 
 // Told of every call that feeds the input, in the order they are made.

@@ -402,8 +402,11 @@ Writer::Writer(std::ostream& out, const Setup& setup, const std::vector<StartFil
 }
 
 void Writer::encode(const Record& r) {
-  const std::uint64_t delta = r.frame - last_frame_;
-  last_frame_ = r.frame;
+  // Records come in the order of their frames; one given out of order goes
+  // with the frame before it rather than wrapping round.
+  const std::uint64_t frame = std::max(r.frame, last_frame_);
+  const std::uint64_t delta = frame - last_frame_;
+  last_frame_ = frame;
   std::uint8_t op = kCheckOp;
   if (r.kind == Record::Kind::background) op = kBackgroundOp;
   if (r.kind == Record::Kind::input) op = static_cast<std::uint8_t>(r.call.op) + 1;

@@ -57,7 +57,6 @@ struct Record {
   InputCall call{};                // input
   std::uint64_t hash = 0;          // check
   std::vector<GroupHash> changed;  // check
-  friend bool operator==(const Record&, const Record&) = default;
 };
 
 struct Replay {

@@ -8,6 +8,7 @@
 #include "app/console/parser.h"
 #include "core/identity.h"
 #include "core/kinds.h"
+#include "core/state_hash.h"
 
 namespace console {
 
@@ -339,6 +340,7 @@ Value Machine::get(const Name& n) {
             const engine::Entity* e = w.keys().focused(w);
             return e != nullptr ? Value(std::string(w.kinds().name(e->kind()))) : Value::none();
           },
+          [&](const name::StateHash&) -> Value { return core::hash_text(core::state_hash(w)); },
           [&](const VarRef& r) -> Value { return vars_.find(r.name)->second; },
       },
       n.ref);

@@ -105,13 +105,15 @@ struct Frames {};
 struct Focus {
   bool shown = false;  // else the kind
 };
+// The hash of the whole game state, as a replay stores it.
+struct StateHash {};
 }  // namespace name
 
 using NameRef =
     std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed, name::ShopCell,
                  name::Scene, name::Robot, name::View, name::At, name::First, name::Count,
                  name::Sound, name::MasterVolume, name::Drawn, name::Sprite, name::Ini,
-                 name::FileExists, name::Frames, name::Focus, VarRef>;
+                 name::FileExists, name::Frames, name::Focus, name::StateHash, VarRef>;
 
 struct Name {
   NameRef ref;
