@@ -40,3 +40,26 @@ shot resumed
 for _ in 1 2 3 4; do key Left; wait_s 0.5; done
 for _ in 1 2 3 4 5 6; do key s; wait_s 0.35; done
 wait_s 1
+# A second trip from the shop's door: down, up on the jetpack, sell again and
+# look at the mining upgrades.
+for _ in $(seq 10); do key s; wait_s 0.35; done
+for _ in 1 2 3 4; do click 220 250; wait_s 0.3; done
+press Up 3.5
+wait_s 1.5
+key e; wait_s 1.5
+shot second_sale
+key Tab; wait_s 0.3; key Tab; wait_s 0.3; key Return; wait_s 1.5
+shot mining_screen
+key KP_Add; wait_s 0.5; key KP_Add; wait_s 0.5; key KP_Subtract; wait_s 0.5
+key Escape; wait_s 1.5
+# A third trip: a shaft two cells to the right, dug with taps on the screen.
+key Right; wait_s 0.5; key Right; wait_s 0.5
+for _ in $(seq 14); do click 247 250; wait_s 0.3; done
+for _ in $(seq 8); do key s; wait_s 0.35; done
+shot third_dig
+hold 247 190 3
+wait_s 1
+key Left; wait_s 0.5; key Left; wait_s 0.5
+key e; wait_s 1.5
+shot third_sale
+key Escape; wait_s 1
