@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <fstream>
 #include <iterator>
 #include <limits>
+
+#include "engine/bits.h"
 
 namespace engine::replay {
 
@@ -115,7 +116,7 @@ struct CoordTable {
   std::size_t last = 0;             // index of the axis's last coordinate
 
   void encode(std::string& out, double value) {
-    const std::uint64_t key = order_key(std::bit_cast<std::uint64_t>(value));
+    const std::uint64_t key = order_key(bits_of(value));
     const auto it = std::lower_bound(keys.begin(), keys.end(), key);
     const auto index = static_cast<std::size_t>(it - keys.begin());
     if (it != keys.end() && *it == key) {
@@ -125,7 +126,7 @@ struct CoordTable {
       return;
     }
     put_varint(out, 1);
-    put_fixed(out, std::bit_cast<std::uint64_t>(value), 8);
+    put_fixed(out, bits_of(value), 8);
     if (keys.size() < kMaxCoords) {
       keys.insert(it, key);
       last = index;
@@ -138,7 +139,7 @@ struct CoordTable {
     if (token == 1) {
       std::uint64_t bits = 0;
       if (!in.fixed(8, bits)) return false;
-      value = std::bit_cast<double>(bits);
+      value = double_of(bits);
       if (keys.size() < kMaxCoords) {
         const std::uint64_t key = order_key(bits);
         const auto it = std::lower_bound(keys.begin(), keys.end(), key);
@@ -154,7 +155,7 @@ struct CoordTable {
     const auto index = static_cast<std::int64_t>(last) + step;
     if (index < 0 || index >= static_cast<std::int64_t>(keys.size())) return false;
     last = static_cast<std::size_t>(index);
-    value = std::bit_cast<double>(from_order_key(keys[last]));
+    value = double_of(from_order_key(keys[last]));
     return true;
   }
 };

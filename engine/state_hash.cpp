@@ -1,7 +1,7 @@
 #include "engine/state_hash.h"
 
-#include <bit>
 
+#include "engine/bits.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -84,7 +84,7 @@ void StateHasher::add(std::uint64_t v) {
   if (current_ < group_hash_.size()) group_hash_[current_] = mix(group_hash_[current_], v);
 }
 
-void StateHasher::add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
+void StateHasher::add(double v) { add(bits_of(v)); }
 
 void StateHasher::add(std::string_view text) {
   add(std::uint64_t{text.size()});

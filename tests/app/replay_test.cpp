@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "core/identity.h"
 #include "core/session.h"
 #include "core/state_hash.h"
+#include "engine/bits.h"
 #include "engine/headless/recording_audio.h"
 
 namespace app {
@@ -227,9 +227,9 @@ TEST(ReplayFile, ValuesKeepTheirBitsAndTheirOrder) {
     EXPECT_EQ(b.kind, a.kind) << i;
     EXPECT_EQ(b.call.op, a.call.op) << i;
     EXPECT_EQ(b.call.id, a.call.id) << i;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(b.call.at.x), std::bit_cast<std::uint64_t>(a.call.at.x))
+    EXPECT_EQ(engine::bits_of(b.call.at.x), engine::bits_of(a.call.at.x))
         << i;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(b.call.at.y), std::bit_cast<std::uint64_t>(a.call.at.y))
+    EXPECT_EQ(engine::bits_of(b.call.at.y), engine::bits_of(a.call.at.y))
         << i;
     EXPECT_EQ(b.hash, a.hash) << i;
     EXPECT_EQ(b.changed, a.changed) << i;

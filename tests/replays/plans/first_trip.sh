@@ -1,6 +1,6 @@
 # A first trip: Play, dig straight down with taps and the S key, fly up on the
 # jetpack (the pointer held on the robot, then the Up key), walk to the shop,
-# sell, buy a build upgrade, pause and resume, and dig on.
+# sell, buy a build upgrade, pause and resume, and two more trips.
 click 115 120
 wait_s 2
 for _ in 1 2 3 4 5 6 7 8; do click 247 250; wait_s 0.3; done
@@ -37,9 +37,6 @@ shot paused
 click 220 232
 wait_s 2
 shot resumed
-for _ in 1 2 3 4; do key Left; wait_s 0.5; done
-for _ in 1 2 3 4 5 6; do key s; wait_s 0.35; done
-wait_s 1
 # A second trip from the shop's door: down, up on the jetpack, sell again and
 # look at the mining upgrades.
 for _ in $(seq 10); do key s; wait_s 0.35; done
