@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <csignal>
-#include <iostream>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -105,8 +105,10 @@ int main(int argc, char** argv) {
         {.script = *args->script, .seed = args->seed, .save_dir = args->save_dir});
   }
 
-  if (args->replay && args->rehash) return app::rehash(*args->replay, *args->rehash, std::cout, std::cerr);
-  if (args->replay && args->headless) return app::replay_headless(*args->replay, std::cout, std::cerr);
+  if (args->replay && args->rehash)
+    return app::rehash(*args->replay, *args->rehash, std::cout, std::cerr);
+  if (args->replay && args->headless)
+    return app::replay_headless(*args->replay, std::cout, std::cerr);
 
   // A replay in a window runs on the temporary save folder its recording seeds.
   std::unique_ptr<app::ReplayStart> replay;
@@ -123,9 +125,10 @@ int main(int argc, char** argv) {
       args->save_dir.empty() ? engine::IniStore::default_folder() : args->save_dir;
   // A recording needs the seed the run really takes, and the save files as they were.
   const std::optional<std::uint64_t> seed =
-      args->seed || !args->record ? args->seed
-                                  : std::optional<std::uint64_t>(static_cast<std::uint64_t>(
-                                        std::chrono::steady_clock::now().time_since_epoch().count()));
+      args->seed || !args->record
+          ? args->seed
+          : std::optional<std::uint64_t>(static_cast<std::uint64_t>(
+                std::chrono::steady_clock::now().time_since_epoch().count()));
   std::vector<engine::replay::StartFile> start_files;
   if (args->record) start_files = app::read_start_files(save_dir);
 

@@ -1,8 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "core/registry.h"
 
@@ -119,8 +119,9 @@ Parsed parse_options(std::span<const char* const> args) {
     };
     for (const auto& [given, name] : clashes) {
       if (given) {
-        r.error = std::string("--replay takes the seed, scene and save files from the recording, "
-                              "so it cannot go with ") +
+        r.error = std::string(
+                      "--replay takes the seed, scene and save files from the recording, "
+                      "so it cannot go with ") +
                   name;
         return r;
       }

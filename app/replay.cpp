@@ -187,15 +187,14 @@ int Player::finish(std::ostream& out) {
   if (!diverged_) compare_checks();
   if (!diverged_ && world_.frames() != replay_.frames) {
     diverged_ = "replay diverges at frame " + std::to_string(world_.frames()) +
-                ": the game ended there, the recording at frame " +
-                std::to_string(replay_.frames);
+                ": the game ended there, the recording at frame " + std::to_string(replay_.frames);
   }
   if (diverged_) {
     out << *diverged_ << '\n';
     return 1;
   }
-  out << "replay: " << replay_.frames << " frames, hash "
-      << core::hash_text(replay_.hash).substr(1) << '\n';
+  out << "replay: " << replay_.frames << " frames, hash " << core::hash_text(replay_.hash).substr(1)
+      << '\n';
   return 0;
 }
 

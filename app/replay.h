@@ -49,8 +49,7 @@ class Recorder final : public engine::InputObserver {
                                         const std::vector<engine::replay::StartFile>& files,
                                         std::string& error);
   Recorder(engine::World& world, std::unique_ptr<std::ostream> out,
-           const engine::replay::Setup& setup,
-           const std::vector<engine::replay::StartFile>& files);
+           const engine::replay::Setup& setup, const std::vector<engine::replay::StartFile>& files);
 
   void called(const engine::InputCall& call) override;
   // The program is about to save because it goes to the background.

@@ -34,7 +34,8 @@ std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0) {
     return t;
   }();
   crc = ~crc;
-  for (const char ch : bytes) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xff] ^ (crc >> 8);
+  for (const char ch : bytes)
+    crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xff] ^ (crc >> 8);
   return ~crc;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/state_hash.h"
 
-
 #include "engine/bits.h"
 #include "engine/world.h"
 
@@ -172,7 +171,8 @@ void hash_world(World& w, StateHasher& h) {
   const KindRegistry& kinds = w.kinds();
   std::vector<std::size_t> by_kind(kinds.size());
   for (std::size_t k = 0; k < kinds.size(); ++k) {
-    by_kind[k] = h.group(kinds.name(KindId{static_cast<std::uint16_t>(k)}));
+    by_kind[k] =
+        h.group(std::string(kinds.name(KindId{static_cast<std::uint16_t>(k)})) + " entities");
   }
   w.for_each([&](Entity& e) {
     h.select(by_kind[e.kind().value]);

@@ -227,10 +227,8 @@ TEST(ReplayFile, ValuesKeepTheirBitsAndTheirOrder) {
     EXPECT_EQ(b.kind, a.kind) << i;
     EXPECT_EQ(b.call.op, a.call.op) << i;
     EXPECT_EQ(b.call.id, a.call.id) << i;
-    EXPECT_EQ(engine::bits_of(b.call.at.x), engine::bits_of(a.call.at.x))
-        << i;
-    EXPECT_EQ(engine::bits_of(b.call.at.y), engine::bits_of(a.call.at.y))
-        << i;
+    EXPECT_EQ(engine::bits_of(b.call.at.x), engine::bits_of(a.call.at.x)) << i;
+    EXPECT_EQ(engine::bits_of(b.call.at.y), engine::bits_of(a.call.at.y)) << i;
     EXPECT_EQ(b.hash, a.hash) << i;
     EXPECT_EQ(b.changed, a.changed) << i;
   }
@@ -312,8 +310,9 @@ TEST_F(Replays, OneChangedInputDivergesAtTheFirstCheckAfterIt) {
     for (replay::Record& rec : r.records) {
       if (rec.kind == replay::Record::Kind::input && seen++ == c.step) c.change(rec);
     }
-    std::stable_sort(r.records.begin(), r.records.end(),
-                     [](const replay::Record& a, const replay::Record& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        r.records.begin(), r.records.end(),
+        [](const replay::Record& a, const replay::Record& b) { return a.frame < b.frame; });
     const Outcome o = play(put(files.path(), "changed.rbr", write(r)));
     EXPECT_EQ(o.status, 1) << c.frame << ": " << o.out << o.err;
     const std::string head = "replay diverges at frame " + c.frame + ": ";

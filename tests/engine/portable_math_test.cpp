@@ -60,9 +60,9 @@ TEST(PortableMath, ArcTangentMatchesTheLibraryInEveryQuadrantAndAtTheEdges) {
   }
   EXPECT_LT(worst, 4);
   const double inf = std::numeric_limits<double>::infinity();
-  const double edges[][2] = {{0.0, 0.0},  {-0.0, 0.0}, {0.0, -0.0}, {-0.0, -0.0}, {0.0, -3.0},
-                             {-0.0, -3}, {5, 0},      {-5, 0},     {inf, 1},     {1, -inf},
-                             {-inf, inf}, {1, 1},     {-1, -1},    {1e-300, 1e300}};
+  const double edges[][2] = {{0.0, 0.0},  {-0.0, 0.0}, {0.0, -0.0}, {-0.0, -0.0},   {0.0, -3.0},
+                             {-0.0, -3},  {5, 0},      {-5, 0},     {inf, 1},       {1, -inf},
+                             {-inf, inf}, {1, 1},      {-1, -1},    {1e-300, 1e300}};
   for (const auto& e : edges) {
     const double got = portable::atan2(e[0], e[1]);
     const double want = std::atan2(e[0], e[1]);
@@ -79,13 +79,13 @@ TEST(PortableMath, ArcTangentMatchesTheLibraryInEveryQuadrantAndAtTheEdges) {
 TEST(PortableMath, LengthNeitherOverflowsNorVanishes) {
   const struct {
     double a, b, length;
-  } cases[] = {{3, 4, 5},
-               {-3, 4, 5},
-               {0, 0, 0},
-               {1e200, 1e200, 1e200 * std::numbers::sqrt2},
-               {3e-200, 4e-200, 5e-200},
-               {std::numeric_limits<double>::infinity(), NAN,
-                std::numeric_limits<double>::infinity()}};
+  } cases[] = {
+      {3, 4, 5},
+      {-3, 4, 5},
+      {0, 0, 0},
+      {1e200, 1e200, 1e200 * std::numbers::sqrt2},
+      {3e-200, 4e-200, 5e-200},
+      {std::numeric_limits<double>::infinity(), NAN, std::numeric_limits<double>::infinity()}};
   for (const auto& c : cases) {
     EXPECT_LE(ulps(portable::hypot(c.a, c.b), c.length), 2) << c.a << ", " << c.b;
   }

@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // everything else comes back, in order.
   std::size_t j = 0;
   for (const replay::Record& r : b.records) {
-    while (j < a.records.size() && (a.records[j].frame != r.frame || a.records[j].kind != r.kind ||
-                                    a.records[j].call.op != r.call.op ||
-                                    a.records[j].call.id != r.call.id)) {
+    while (j < a.records.size() &&
+           (a.records[j].frame != r.frame || a.records[j].kind != r.kind ||
+            a.records[j].call.op != r.call.op || a.records[j].call.id != r.call.id)) {
       ++j;
     }
     if (j == a.records.size()) std::abort();
