@@ -121,6 +121,11 @@ std::filesystem::path put(const std::filesystem::path& folder, const std::string
   return folder / name;
 }
 
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 struct Outcome {
   int status;
   std::string out;
@@ -321,6 +326,36 @@ TEST_F(Replays, OneChangedInputDivergesAtTheFirstCheckAfterIt) {
   }
 }
 
+TEST_F(Replays, RehashingKeepsTheInputAndStoresTheHashesThisBuildComputes) {
+  // A replay whose hashes no longer fit its input, as after a change of behaviour.
+  replay::Replay r = parsed(record(saves.path(), kGame).bytes);
+  for (replay::Record& rec : r.records) {
+    if (rec.kind == replay::Record::Kind::input && rec.call.id == 39) rec.call.id = 37;
+  }
+  const std::filesystem::path stale = put(files.path(), "stale.rbr", write(r));
+  ASSERT_EQ(play(stale).status, 1);
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(rehash(stale, files.path() / "fresh.rbr", out, err), 0) << err.str();
+  const Outcome o = play(files.path() / "fresh.rbr");
+  EXPECT_EQ(o.status, 0) << o.out;
+  const replay::Replay fresh = parsed(slurp(files.path() / "fresh.rbr"));
+  const auto inputs = [](const replay::Replay& rr) {
+    std::vector<std::pair<std::uint64_t, std::int64_t>> v;
+    for (const replay::Record& rec : rr.records) {
+      if (rec.kind == replay::Record::Kind::input) v.emplace_back(rec.frame, rec.call.id);
+    }
+    return v;
+  };
+  EXPECT_EQ(inputs(fresh), inputs(r));
+  EXPECT_EQ(fresh.files, r.files);
+  EXPECT_EQ(fresh.setup.seed, r.setup.seed);
+  EXPECT_EQ(fresh.frames, r.frames);
+  // Rehashing what already fits changes nothing, byte for byte.
+  ASSERT_EQ(rehash(files.path() / "fresh.rbr", files.path() / "again.rbr", out, err), 0);
+  EXPECT_EQ(slurp(files.path() / "fresh.rbr"), slurp(files.path() / "again.rbr"));
+}
+
 TEST_F(Replays, AReplayStartsFromTheRecordedSavesAndLeavesTheFolderAlone) {
   // A saved game deep down and rich: the game scene starts from it.
   const std::string save =
@@ -339,9 +374,7 @@ TEST_F(Replays, AReplayStartsFromTheRecordedSavesAndLeavesTheFolderAlone) {
   const auto listing = [this] {
     std::string all;
     for (const auto& e : std::filesystem::directory_iterator(saves.path())) {
-      std::ifstream in(e.path(), std::ios::binary);
-      all += e.path().filename().string() + ":" +
-             std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
+      all += e.path().filename().string() + ":" + slurp(e.path()) + "\n";
     }
     return all;
   };
