@@ -185,6 +185,12 @@ bool Player::after_frame() { return compare_checks(); }
 
 int Player::finish(std::ostream& out) {
   if (!diverged_) compare_checks();
+  if (!diverged_ && world_.frames() < replay_.frames && !world_.quitting()) {
+    // A window closed before the end: nothing diverged, the replay is not done.
+    out << "replay stopped at frame " << world_.frames() << " of " << replay_.frames
+        << ": the window was closed\n";
+    return 1;
+  }
   if (!diverged_ && world_.frames() != replay_.frames) {
     diverged_ = "replay diverges at frame " + std::to_string(world_.frames()) +
                 ": the game ended there, the recording at frame " + std::to_string(replay_.frames);

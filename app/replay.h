@@ -81,7 +81,8 @@ class Player {
   // Run after every frame: compares the checks stored for it. False at a divergence.
   bool after_frame();
   // Compares what is left, prints the outcome and returns the exit status:
-  // 0 every check matched, 1 the replay diverged.
+  // 0 every check matched, 1 the replay diverged (or its window was closed
+  // before the end).
   int finish(std::ostream& out);
 
  private:

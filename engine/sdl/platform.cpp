@@ -131,6 +131,8 @@ Platform::Platform(Key, const Options& options, SDL_Window* window, SDL_Renderer
   if (!options.touch_controls_sprite.empty()) {
     touch_controls_sprite_ = catalog.sprite(options.touch_controls_sprite);
   }
+  // A replay's input is no touch: the controls' backdrop fades as for keys.
+  if (options.ignore_input) touched(false);
   SDL_RendererInfo info{};
   vsync_ =
       SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
