@@ -7,6 +7,11 @@ program=${1:?the program}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Under AddressSanitizer: a window's drivers, which SDL loads and unloads,
+# leave allocations that LeakSanitizer can name no library for (the program
+# leaks them with or without a replay); the replay code's own memory is
+# checked by the unit tests, which run it headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # SIGTERM closes the window as the window manager's close button does.
 timeout -s TERM 3 "$program" --record "$dir/run.rbr" --scene room_default --seed 3 \
   --save-dir "$dir/save" >"$dir/record.out" || true
