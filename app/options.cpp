@@ -54,6 +54,13 @@ Parsed parse_options(std::span<const char* const> args) {
     const auto refuse = [&](std::string_view takes, std::string_view got) {
       r.error = std::string(arg) + " takes " + std::string(takes) + ", not " + quoted(got);
     };
+    // A file or folder after the option: never empty.
+    const auto path = [&](const char* takes) -> std::optional<std::filesystem::path> {
+      const auto v = value(takes);
+      if (v && v->empty()) refuse(takes, *v);
+      if (!v || !r.error.empty()) return std::nullopt;
+      return std::filesystem::path(*v);
+    };
     if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--version") {
@@ -84,27 +91,17 @@ Parsed parse_options(std::span<const char* const> args) {
       if (v && !parse_number(*v, seed)) refuse(kTakes, *v);
       if (v && r.error.empty()) o.seed = seed;
     } else if (arg == "--save-dir") {
-      const auto v = value("a folder");
-      if (v && v->empty()) refuse("a folder", *v);
-      if (v && r.error.empty()) o.save_dir = *v;
+      if (const auto v = path("a folder")) o.save_dir = *v;
     } else if (arg == "--script") {
-      const auto v = value("a script file");
-      if (v && v->empty()) refuse("a script file", *v);
-      if (v && r.error.empty()) o.script = *v;
+      o.script = path("a script file");
     } else if (arg == "--record") {
-      const auto v = value("a file to record into");
-      if (v && v->empty()) refuse("a file to record into", *v);
-      if (v && r.error.empty()) o.record = *v;
+      o.record = path("a file to record into");
     } else if (arg == "--replay") {
-      const auto v = value("a replay file");
-      if (v && v->empty()) refuse("a replay file", *v);
-      if (v && r.error.empty()) o.replay = *v;
+      o.replay = path("a replay file");
     } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--rehash") {
-      const auto v = value("a file to write the replay with new hashes into");
-      if (v && v->empty()) refuse("a file", *v);
-      if (v && r.error.empty()) o.rehash = *v;
+      o.rehash = path("a file to write the replay with new hashes into");
     } else {
       r.error = "unknown option " + quoted(arg);
     }

@@ -495,4 +495,22 @@ bool Writer::finish(std::uint64_t frames, std::uint64_t hash) {
   return out_.good();
 }
 
+bool write(std::ostream& out, const Replay& replay) {
+  Writer w(out, replay.setup, replay.files);
+  for (const Record& r : replay.records) {
+    switch (r.kind) {
+      case Record::Kind::input:
+        w.input(r.frame, r.call);
+        break;
+      case Record::Kind::background:
+        w.background(r.frame);
+        break;
+      case Record::Kind::check:
+        w.check(r.frame, r.hash, r.changed);
+        break;
+    }
+  }
+  return w.finish(replay.frames, replay.hash);
+}
+
 }  // namespace engine::replay

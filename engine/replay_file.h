@@ -108,4 +108,8 @@ class Writer {
   std::unique_ptr<Coords> coords_;
 };
 
+// Writes a whole replay at once, as the Writer would have written it as it went
+// (for tools and tests that edit one). False when the stream failed.
+bool write(std::ostream& out, const Replay& replay);
+
 }  // namespace engine::replay

@@ -47,6 +47,8 @@ struct BadCase {
 };
 
 TEST(Options, AWrongOptionIsNamedWithWhatItTakes) {
+  const std::string clash =
+      "--replay takes the seed, scene and save files from the recording, so it cannot go with ";
   const BadCase cases[] = {
       {{"--scale", "99"}, "--scale takes a whole number from 1 to 16, not '99'"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16, not '0'"},
@@ -64,18 +66,10 @@ TEST(Options, AWrongOptionIsNamedWithWhatItTakes) {
       {{"--record", "a.rbr", "--script", "a.scn"},
        "--record records a game played in a window, not a script"},
       // A replay brings its own seed, scene and saves: nothing may set them apart from it.
-      {{"--replay", "a.rbr", "--seed", "3"},
-       "--replay takes the seed, scene and save files from the recording, so it cannot go with "
-       "--seed"},
-      {{"--scene", "room_default", "--replay", "a.rbr"},
-       "--replay takes the seed, scene and save files from the recording, so it cannot go with "
-       "--scene"},
-      {{"--replay", "a.rbr", "--save-dir", "s"},
-       "--replay takes the seed, scene and save files from the recording, so it cannot go with "
-       "--save-dir"},
-      {{"--replay", "a.rbr", "--record", "b.rbr"},
-       "--replay takes the seed, scene and save files from the recording, so it cannot go with "
-       "--record"},
+      {{"--replay", "a.rbr", "--seed", "3"}, clash + "--seed"},
+      {{"--scene", "room_default", "--replay", "a.rbr"}, clash + "--scene"},
+      {{"--replay", "a.rbr", "--save-dir", "s"}, clash + "--save-dir"},
+      {{"--replay", "a.rbr", "--record", "b.rbr"}, clash + "--record"},
       // The first wrong option is the one reported.
       {{"-x", "--scale", "99"}, "unknown option '-x'"},
   };

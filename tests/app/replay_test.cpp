@@ -91,21 +91,7 @@ Recorded record(const std::filesystem::path& save_dir, const std::vector<Step>& 
 
 std::string write(const replay::Replay& r) {
   std::ostringstream out;
-  replay::Writer writer(out, r.setup, r.files);
-  for (const replay::Record& rec : r.records) {
-    switch (rec.kind) {
-      case replay::Record::Kind::input:
-        writer.input(rec.frame, rec.call);
-        break;
-      case replay::Record::Kind::background:
-        writer.background(rec.frame);
-        break;
-      case replay::Record::Kind::check:
-        writer.check(rec.frame, rec.hash, rec.changed);
-        break;
-    }
-  }
-  EXPECT_TRUE(writer.finish(r.frames, r.hash));
+  EXPECT_TRUE(replay::write(out, r));
   return out.str();
 }
 

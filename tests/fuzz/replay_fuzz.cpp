@@ -11,30 +11,6 @@
 
 namespace replay = engine::replay;
 
-namespace {
-
-std::string rewrite(const replay::Replay& r) {
-  std::ostringstream out;
-  replay::Writer w(out, r.setup, r.files);
-  for (const replay::Record& rec : r.records) {
-    switch (rec.kind) {
-      case replay::Record::Kind::input:
-        w.input(rec.frame, rec.call);
-        break;
-      case replay::Record::Kind::background:
-        w.background(rec.frame);
-        break;
-      case replay::Record::Kind::check:
-        w.check(rec.frame, rec.hash, rec.changed);
-        break;
-    }
-  }
-  (void)w.finish(r.frames, r.hash);
-  return out.str();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const replay::ReadResult first =
       replay::parse(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -42,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.error.empty()) std::abort();  // a refusal always says why
     return 0;
   }
-  const replay::ReadResult second = replay::parse(rewrite(*first.replay));
+  std::ostringstream again;
+  (void)replay::write(again, *first.replay);
+  const replay::ReadResult second = replay::parse(again.str());
   if (!second.replay) std::abort();
   const replay::Replay& a = *first.replay;
   const replay::Replay& b = *second.replay;
