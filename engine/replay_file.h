@@ -74,10 +74,10 @@ struct ReadResult {
 [[nodiscard]] ReadResult parse(std::string_view bytes);
 [[nodiscard]] ReadResult read(const std::filesystem::path& path);
 
-// Writes a replay as the run goes, in sections of a few seconds each, so that
-// a run that ends without its end section leaves all but its last seconds on
-// disk. Hover and touch moves that another of the same kind replaces before
-// the next frame are left out: the input ends up the same.
+// Writes a replay as the run goes, in sections of ten seconds of play each,
+// so that a long run holds little in memory. Hover and touch moves that
+// another of the same kind replaces before the next frame are left out: the
+// input ends up the same.
 class Writer {
  public:
   Writer(std::ostream& out, const Setup& setup, const std::vector<StartFile>& files);
