@@ -142,6 +142,15 @@ int main(int argc, char** argv) {
   const auto save = [&running] {
     if (running != nullptr) (void)frontend::save_if_playing(running->world());
   };
+  // Frames run through the session, so that its feedback watches them and
+  // lays its picture over theirs.
+  const auto frame = [&running] {
+    if (running != nullptr) running->frame();
+  };
+  const auto overdraw = [&running]() -> const engine::Overdraw* {
+    frontend::Feedback* f = running != nullptr ? running->feedback() : nullptr;
+    return f != nullptr ? f->overdraw() : nullptr;
+  };
   engine::sdl::Options window;
   window.scale = args->scale;
   window.fullscreen = args->fullscreen;
@@ -149,6 +158,8 @@ int main(int argc, char** argv) {
   window.on_close = save;
   window.on_background = save;
   window.touch_controls_sprite = "controls_background";
+  window.frame = frame;
+  window.overdraw = overdraw;
   if (args->record) {
     // The end is stored before the closing save, which the replay does not make.
     window.on_close = [&recorder, save] {
@@ -184,6 +195,7 @@ int main(int argc, char** argv) {
   core::Session session(audio, replay ? replay->session()
                                       : core::Session::Options{.save_dir = save_dir, .seed = seed});
   running = &session;
+  if (frontend::Feedback* f = session.feedback()) f->set_vibrate(engine::sdl::vibrate);
   std::unique_ptr<app::Recorder> recording;
   if (args->record) {
     const engine::replay::Setup setup{

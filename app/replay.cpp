@@ -245,8 +245,9 @@ int replay_headless(const std::filesystem::path& file, std::ostream& out, std::o
   engine::World& w = session.world();
   session.start_program(p->replay.setup.scene);
   Player player(p->replay, w, [&w] { (void)frontend::save_if_playing(w); });
+  // Frames run as the window runs them, through the session.
   while (player.before_frame()) {
-    w.frame();
+    session.frame();
     if (!player.after_frame()) break;
   }
   return player.finish(out);
@@ -279,7 +280,7 @@ int rehash(const std::filesystem::path& file, const std::filesystem::path& to, s
   });
   session.input().set_observer(recorder.get());
   while (player.before_frame()) {
-    w.frame();
+    session.frame();
     recorder->after_frame();
   }
   session.input().set_observer(nullptr);

@@ -107,13 +107,18 @@ struct Focus {
 };
 // The hash of the whole game state, as a replay stores it.
 struct StateHash {};
+// A feedback effect of the front end: its frames left, or its text.
+struct Effect {
+  std::string effect;
+  bool text = false;
+};
 }  // namespace name
 
-using NameRef =
-    std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed, name::ShopCell,
-                 name::Scene, name::Robot, name::View, name::At, name::First, name::Count,
-                 name::Sound, name::MasterVolume, name::Drawn, name::Sprite, name::Ini,
-                 name::FileExists, name::Frames, name::Focus, name::StateHash, VarRef>;
+using NameRef = std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed,
+                             name::ShopCell, name::Scene, name::Robot, name::View, name::At,
+                             name::First, name::Count, name::Sound, name::MasterVolume, name::Drawn,
+                             name::Sprite, name::Ini, name::FileExists, name::Frames, name::Focus,
+                             name::Effect, name::StateHash, VarRef>;
 
 struct Name {
   NameRef ref;

@@ -411,7 +411,11 @@ bool Platform::step(World& world, Input& input) {
       close();
       return false;
     }
-    world.frame();
+    if (options_.frame) {
+      options_.frame();
+    } else {
+      world.frame();
+    }
     if (options_.after_frame && !options_.after_frame()) {
       close();
       return false;
@@ -458,11 +462,29 @@ void Platform::present(const World& world) {
 #endif
   }
   const Rect screen = fit_view(output_size(renderer_), view_);
-  const DrawList& list = world.draw_list();
+  const DrawList* list = &world.draw_list();
+  if (const Overdraw* extra = options_.overdraw ? options_.overdraw() : nullptr) {
+    compose(*list, *extra, composed_);
+    list = &composed_;
+  }
   draw_->set_sprite_fade(touch_controls_sprite_, touch_controls_alpha());
-  draw_->draw(list, list.view, list.overlay_size, screen);
+  draw_->draw(*list, list->view, list->overlay_size, screen);
   SDL_RenderPresent(renderer_);
   ++presents_;
+}
+
+void vibrate(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+  // Browsers without the call, or that refuse it before the page was touched,
+  // simply do nothing.
+  EM_ASM(
+      {
+        if (typeof navigator == "object" && navigator.vibrate) navigator.vibrate($0);
+      },
+      milliseconds);
+#else
+  (void)milliseconds;
+#endif
 }
 
 #ifdef __EMSCRIPTEN__
