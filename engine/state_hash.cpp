@@ -39,8 +39,21 @@ void add_vec(StateHasher& h, Vec2 v) {
   h.add(v.y);
 }
 
-void add_entity(StateHasher& h, const Entity& e) {
-  h.add(std::uint64_t{e.kind().value});
+// A name as one word, so that an entity's kind and sprite count by their names:
+// a kind or a sprite added to the game renumbers the others but changes no hash.
+std::uint64_t name_word(std::string_view name) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  return h;
+}
+
+struct Names {
+  std::vector<std::uint64_t> kinds;
+  std::vector<std::uint64_t> sprites;
+};
+
+void add_entity(StateHasher& h, const Names& names, const Entity& e) {
+  h.add(names.kinds[e.kind().value]);
   h.add(e.serial());
   add_handle(h, e.handle());
   h.add(e.x());
@@ -57,7 +70,8 @@ void add_entity(StateHasher& h, const Entity& e) {
   for (double t : e.timers) h.add(t);
   h.add(e.hp);
   h.add(e.hp_max);
-  h.add(e.sprite);
+  const bool drawn = e.sprite >= 0 && static_cast<std::size_t>(e.sprite) < names.sprites.size();
+  h.add(drawn ? names.sprites[static_cast<std::size_t>(e.sprite)] : std::uint64_t{0});
   h.add(e.frame);
   h.add(e.anim_speed);
   h.add(e.xscale);
@@ -169,6 +183,11 @@ void hash_world(World& w, StateHasher& h) {
 
   // One group per kind, in the registry's order, filled in creation order.
   const KindRegistry& kinds = w.kinds();
+  Names names;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    names.kinds.push_back(name_word(kinds.name(KindId{static_cast<std::uint16_t>(k)})));
+  }
+  for (const SpriteInfo& s : w.catalog().sprites) names.sprites.push_back(name_word(s.name));
   std::vector<std::size_t> by_kind(kinds.size());
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     by_kind[k] =
@@ -176,7 +195,7 @@ void hash_world(World& w, StateHasher& h) {
   }
   w.for_each([&](Entity& e) {
     h.select(by_kind[e.kind().value]);
-    add_entity(h, e);
+    add_entity(h, names, e);
   });
 }
 
