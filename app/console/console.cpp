@@ -1,12 +1,11 @@
 #include "app/console/console.h"
 
-#include <stdlib.h>  // mkdtemp
-
 #include <iostream>
 #include <system_error>
 
 #include "app/console/machine.h"
 #include "app/console/parser.h"
+#include "app/console/temp_folder.h"
 #include "app/console/text_file.h"
 #include "app/save_folder.h"
 #include "assets/catalog.h"
@@ -17,29 +16,6 @@
 namespace console {
 
 namespace {
-
-// A fresh folder under the system's temporary folder, removed with everything
-// in it when the script is done.
-class TempFolder {
- public:
-  TempFolder() {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "rockbore-XXXXXX").string();
-    if (ec) return;
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::optional<engine::FolderLock> lock_save_folder_or_say(const std::filesystem::path& folder,
                                                           const std::string& file) {

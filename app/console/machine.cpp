@@ -9,6 +9,7 @@
 #include "app/console/text_file.h"
 #include "core/identity.h"
 #include "core/kinds.h"
+#include "core/state_hash.h"
 
 namespace console {
 
@@ -344,6 +345,7 @@ Value Machine::get(const Name& n) {
             const engine::Entity* e = w.keys().focused(w);
             return e != nullptr ? Value(std::string(w.kinds().name(e->kind()))) : Value::none();
           },
+          [&](const name::StateHash&) -> Value { return core::hash_text(core::state_hash(w)); },
           [&](const name::Effect& r) -> Value {
             const frontend::Effect e = *frontend::effect_named(r.effect);
             const frontend::Feedback* f = feedback_;
