@@ -180,6 +180,7 @@ std::string short_reason(int error) {
       Reason{EISDIR, "a folder is in the way"},
       Reason{EEXIST, "a file is in the way"},
       Reason{EIO, "disk error"},
+      Reason{ENOENT, "no folder to save in"},
       Reason{EBUSY, "the file is in use"},
   };
   for (const Reason& r : kReasons) {

@@ -1,6 +1,11 @@
 // The INI store: opening, creating, sharing, closing and removing files, and
 // the default data folder.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <optional>
@@ -120,17 +125,18 @@ TEST(DefaultFolder, IsRockboreInTheRoamingAppData) {
   const std::optional<std::wstring> saved = was ? std::optional<std::wstring>(was) : std::nullopt;
   const struct {
     const wchar_t* appdata;  // nullptr: unset
-    fs::path expected;
+    std::optional<fs::path> expected;
   } cases[] = {
       {L"C:\\Users\\Zo\u00eb\\AppData\\Roaming",
        fs::path(L"C:\\Users\\Zo\u00eb\\AppData\\Roaming\\rockbore")},
-      {L"", "save"},
-      {L"relative\\dir", "save"},  // not a folder of the user's
-      {nullptr, "save"},
+      {L"", std::nullopt},
+      {L"relative\\dir", std::nullopt},  // not a folder of the user's
+      {nullptr, std::nullopt},
   };
   for (const auto& c : cases) {
     _wputenv_s(L"APPDATA", c.appdata != nullptr ? c.appdata : L"");
-    EXPECT_EQ(IniStore::default_folder(), c.expected) << engine::utf8(c.expected);
+    EXPECT_EQ(IniStore::default_folder(), c.expected)
+        << (c.expected ? engine::utf8(*c.expected) : "none");
   }
   _wputenv_s(L"APPDATA", saved ? saved->c_str() : L"");
 }
@@ -155,7 +161,12 @@ class DefaultFolderTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string> > > saved_;
 };
 
+// Without HOME the home folder is the one the password database gives the
+// user (the folder the program was started from is no place for saves).
 TEST_F(DefaultFolderTest, FollowsTheDataHomeThenTheHomeFolder) {
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const fs::path own = fs::path(user->pw_dir) / ".local" / "share" / "rockbore";
   struct Case {
     const char* xdg;   // nullptr: unset
     const char* home;  // nullptr: unset
@@ -166,9 +177,10 @@ TEST_F(DefaultFolderTest, FollowsTheDataHomeThenTheHomeFolder) {
       {"", "/home/u", "/home/u/.local/share/rockbore"},  // not "/rockbore"
       {"relative/dir", "/home/u", "/home/u/.local/share/rockbore"},
       {nullptr, "/home/u", "/home/u/.local/share/rockbore"},
-      {nullptr, "", "save"},
-      {nullptr, nullptr, "save"},
-      {"", "", "save"},
+      {nullptr, "", own},
+      {nullptr, nullptr, own},
+      {"", "", own},
+      {nullptr, "relative/home", own},
   };
   for (const Case& c : cases) {
     if (c.xdg) {
@@ -187,6 +199,35 @@ TEST_F(DefaultFolderTest, FollowsTheDataHomeThenTheHomeFolder) {
   }
 }
 
+// A user the password database does not know, with neither variable set, has
+// no folder for saves: the store saves nowhere, and says so on each write.
+TEST_F(DefaultFolderTest, NoHomeFolderIsNoFolderAndAStoreWithoutOneSavesNothing) {
+  if (geteuid() == 0) {
+    const pid_t child = fork();
+    if (child == 0) {
+      unsetenv("XDG_DATA_HOME");
+      unsetenv("HOME");
+      // A user id no entry names.
+      if (setuid(54321) != 0 || getpwuid(54321) != nullptr) _exit(2);
+      _exit(IniStore::default_folder().has_value() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  const fs::path here = fs::current_path();
+  IniStore nowhere{fs::path()};
+  IniFile f = nowhere.open("s.ini");
+  f.write_real("S", "k", 1);
+  EXPECT_FALSE(f.close());
+  ASSERT_NE(nowhere.unsaved("s.ini"), nullptr);
+  EXPECT_EQ(engine::short_reason(nowhere.unsaved("s.ini")->error), "no folder to save in");
+  // The game goes on from what it tried to write; nothing reached the disk.
+  EXPECT_EQ(nowhere.open("s.ini").read_real("S", "k", 0), 1);
+  EXPECT_FALSE(fs::exists(here / "s.ini"));
+  EXPECT_TRUE(nowhere.replace("s.ini", "[S]\nk=2\n").has_value());
+  EXPECT_FALSE(fs::exists(here / "s.ini"));
+}
 #endif
 
 }  // namespace
