@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
                        : app::lock_save_folder(save_dir);
   if (!lock) {
     const std::string message(app::kFolderInUse);
-    std::fprintf(stderr, "rockbore: %s (%s)\n", message.c_str(), save_dir.c_str());
+    std::fprintf(stderr, "rockbore: %s (%s)\n", message.c_str(), save_dir.string().c_str());
     // Shown without the game's window: where no window can open, stderr has said it.
     (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "rockbore", message.c_str(), nullptr);
     return 1;

@@ -136,7 +136,7 @@ bool IniStore::remove(std::string_view name) {
 std::optional<WriteFailure> IniStore::replace(std::string_view name, std::string_view bytes) {
   cache_.erase(std::string(name));
   std::optional<WriteFailure> failed = write_to_disk(std::string(name), std::string(bytes), false);
-  if (!failed) (void)disk_->unlink(path_of(bak_name(name)).c_str());
+  if (!failed) (void)disk_->unlink(disk_path(path_of(bak_name(name))).c_str());
   return failed;
 }
 

@@ -97,25 +97,32 @@ TEST_F(RunScriptTest, MissingScriptIsOneLineAndStatusTwo) {
 // A device would fill the memory and a FIFO would wait for ever: a script is a
 // regular file of a few MiB at most, reached through a link or not.
 TEST_F(RunScriptTest, AScriptThatIsNoRegularFileOfASaneSizeIsRefusedBeforeAnythingRuns) {
+#ifndef _WIN32
   const std::filesystem::path fifo = dir_ / "fifo.scn";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+#endif
   const std::filesystem::path big = dir_ / "big.scn";
   std::ofstream(big) << "frame\n";
   std::filesystem::resize_file(big, (std::uintmax_t{4} << 20) + 1);
   const std::filesystem::path good = dir_ / "good.scn";
   std::ofstream(good) << "ini write Player1 player_money 5\n";
+#ifndef _WIN32
   std::filesystem::create_symlink(good, dir_ / "link.scn");
+#endif
   struct Case {
     std::filesystem::path script;
     int status;
     std::string err;
   };
   const Case cases[] = {
+#ifndef _WIN32  // no devices, FIFOs or links of a player's own on Windows
       {"/dev/zero", 2, "the script is a character device, not a regular file"},
       {fifo, 2, "the script is a FIFO, not a regular file"},
+      {dir_ / "link.scn", 0, ""},
+#endif
       {dir_, 2, "the script is a folder, not a regular file"},
       {big, 2, "the script is larger than 4 MiB"},
-      {dir_ / "link.scn", 0, ""},
+      {good, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.string());

@@ -4,8 +4,9 @@
 #   tests/windows/window_test.sh ROCKBORE_EXE DISPLAY_NUMBER SHOTS_FOLDER
 # The main menu is drawn (a screenshot with many colours), a click on Play
 # enters the game (the picture changes), Escape saves into the prefix's
-# %APPDATA%\rockbore, and a second start resumes that game (its clock goes on
-# from the saved time instead of starting again). Runs in $WINEPREFIX.
+# %APPDATA%\rockbore, a second copy started meanwhile says the game is already
+# running and touches nothing, and a second start resumes that game (its clock
+# goes on from the saved time instead of starting again). Runs in $WINEPREFIX.
 set -euo pipefail
 exe=${1:?the rockbore.exe to play}
 display=${2:?a free X display number}
@@ -108,6 +109,33 @@ xdotool key --window "$window" Escape
 first=$(saved_time "$marker")
 [ -n "$first" ] || fail "Escape saved nothing into $saves"
 shot "$shots/paused.png"
+
+# ---- a second copy on the same folder, while the first plays on.
+before=$(cd "$saves" && find . -type f -exec md5sum {} + | sort)
+wine "$exe" >"$shots/second-copy.log" 2>&1 &
+copy=$!
+# It says so on stderr, then in a message box, which is answered.
+for _ in $(seq 100); do
+  grep -q "already running" "$shots/second-copy.log" && break
+  sleep 0.1
+done
+grep -q "The game is already running with this save folder." "$shots/second-copy.log" ||
+  fail "a second copy did not say the game is running: $(cat "$shots/second-copy.log")"
+for _ in $(seq 50); do
+  box=$(xdotool search --onlyvisible --name '^rockbore$' 2>/dev/null | grep -v "^$window\$" | head -1 || true)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "the second copy showed no message box"
+shot_box() { import -window "$box" "$shots/second-copy.png"; }
+shot_box
+xdotool key --window "$box" Return
+status=0
+wait "$copy" || status=$?
+[ "$status" -eq 1 ] || fail "the second copy ended with status $status, expected 1"
+after=$(cd "$saves" && find . -type f -exec md5sum {} + | sort)
+[ "$before" = "$after" ] || fail "the second copy changed the save folder"
+echo "a second copy said the game is running, ended with status 1 and touched nothing"
 stop_game
 echo "first start: menu drawn ($n colours), Play entered the game, Escape saved at game_time $first"
 
