@@ -45,17 +45,29 @@ saves=$(winepath -u "$appdata" 2>/dev/null)/rockbore
 rm -rf "$saves"
 
 window=
-start_game() {  # the log file
-  wine "$exe" >"$1" 2>&1 &
-  game=$!
+# The game's window, found again before each use: Wine may replace the X
+# window behind it while it starts.
+find_window() {
   window=
   for _ in $(seq 100); do
     window=$(xdotool search --onlyvisible --name '^rockbore$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
+    [ -n "$window" ] && return
     sleep 0.2
   done
-  [ -n "$window" ] || fail "no rockbore window appeared; its output: $(cat "$1")"
+  fail "no rockbore window is there"
+}
+
+start_game() {  # the log file
+  wine "$exe" >"$1" 2>&1 &
+  game=$!
+  find_window
   sleep 2  # the first frames
+  find_window
+}
+
+press() {  # key
+  find_window
+  xdotool key --window "$window" "$1" || fail "could not send $1 to the window"
 }
 
 stop_game() {
@@ -69,7 +81,8 @@ stop_game() {
 }
 
 shot() {  # file: the window's picture
-  import -window "$window" "$1"
+  find_window
+  import -window "$window" "$1" || fail "no picture of the window"
 }
 
 colours() { convert "$1" -format '%k' info:; }
@@ -90,7 +103,8 @@ saved_time() {  # marker file
 
 click_play() {
   # Play's middle: (116, 116) of the 440 x 330 view, at the default scale 2.
-  xdotool mousemove --window "$window" 232 232 click 1
+  find_window
+  xdotool mousemove --window "$window" 232 232 click 1 || fail "could not click Play"
 }
 
 # ---- the first start: menu, Play, a few seconds of play, Escape.
@@ -105,12 +119,13 @@ differ=$(compare -metric AE "$shots/menu.png" "$shots/game.png" /dev/null 2>&1 |
 [ "${differ%% *}" -gt 50000 ] 2>/dev/null || fail "Play did not change the picture ($differ pixels)"
 sleep 2
 marker=$(mktemp)
-xdotool key --window "$window" Escape
+press Escape
 first=$(saved_time "$marker")
 [ -n "$first" ] || fail "Escape saved nothing into $saves"
 shot "$shots/paused.png"
 
 # ---- a second copy on the same folder, while the first plays on.
+find_window
 before=$(cd "$saves" && find . -type f -exec md5sum {} + | sort)
 wine "$exe" >"$shots/second-copy.log" 2>&1 &
 copy=$!
@@ -121,15 +136,18 @@ for _ in $(seq 100); do
 done
 grep -q "The game is already running with this save folder." "$shots/second-copy.log" ||
   fail "a second copy did not say the game is running: $(cat "$shots/second-copy.log")"
-for _ in $(seq 50); do
-  box=$(xdotool search --onlyvisible --name '^rockbore$' 2>/dev/null | grep -v "^$window\$" | head -1 || true)
-  [ -n "$box" ] && break
-  sleep 0.1
+# The box is the window of that name that is not the game's; it is answered
+# with Return until its program ends.
+for _ in $(seq 100); do
+  kill -0 "$copy" 2>/dev/null || break
+  box=$(xdotool search --onlyvisible --name '^rockbore$' 2>/dev/null | grep -vx "$window" | tail -1 || true)
+  if [ -n "$box" ]; then
+    [ -e "$shots/second-copy.png" ] || import -window "$box" "$shots/second-copy.png" 2>/dev/null || true
+    xdotool key --window "$box" Return 2>/dev/null || true
+  fi
+  sleep 0.2
 done
-[ -n "$box" ] || fail "the second copy showed no message box"
-shot_box() { import -window "$box" "$shots/second-copy.png"; }
-shot_box
-xdotool key --window "$box" Return
+[ -e "$shots/second-copy.png" ] || fail "the second copy showed no message box"
 status=0
 wait "$copy" || status=$?
 [ "$status" -eq 1 ] || fail "the second copy ended with status $status, expected 1"
@@ -144,7 +162,7 @@ start_game "$shots/second.log"
 click_play
 sleep 1.5
 touch "$marker"
-xdotool key --window "$window" Escape
+press Escape
 second=$(saved_time "$marker")
 rm -f "$marker"
 [ -n "$second" ] || fail "the second Escape saved nothing"
