@@ -23,6 +23,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "engine/sdl/mixer_audio.h"
+#include "engine/paths.h"
 #include "engine/sdl/platform.h"
 #include "engine/storage.h"
 #include "frontend/lifecycle.h"
@@ -83,11 +84,16 @@ std::filesystem::path find_assets() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
   // A file size limit must fail the write that passes it (EFBIG, which the
   // save reports and survives), not kill the game in the middle of a save.
   std::signal(SIGXFSZ, SIG_IGN);
-  const app::Parsed parsed = app::parse_options(
-      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+#endif
+  engine::use_parent_console();
+  const std::vector<std::string> arguments = engine::program_arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& a : arguments) pointers.push_back(a.c_str());
+  const app::Parsed parsed = app::parse_options(pointers);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "rockbore: %s\n%s\n", parsed.error.c_str(), kUsage);
     return 2;
@@ -139,7 +145,7 @@ int main(int argc, char** argv) {
                        : app::lock_save_folder(save_dir);
   if (!lock) {
     const std::string message(app::kFolderInUse);
-    std::fprintf(stderr, "rockbore: %s (%s)\n", message.c_str(), save_dir.c_str());
+    std::fprintf(stderr, "rockbore: %s (%s)\n", message.c_str(), save_dir.string().c_str());
     // Shown without the game's window: where no window can open, stderr has said it.
     (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "rockbore", message.c_str(), nullptr);
     return 1;

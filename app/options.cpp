@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/registry.h"
+#include "engine/paths.h"
 
 namespace app {
 
@@ -59,7 +60,7 @@ Parsed parse_options(std::span<const char* const> args) {
       const auto v = value(takes);
       if (v && v->empty()) refuse(takes, *v);
       if (!v || !r.error.empty()) return std::nullopt;
-      return std::filesystem::path(*v);
+      return engine::path_from_utf8(*v);
     };
     if (arg == "--help" || arg == "-h") {
       o.help = true;

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+// The POSIX calls themselves; Windows has its own (engine/disk_windows.cpp).
+#ifndef _WIN32
 int Disk::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t Disk::read(int fd, void* buf, std::size_t n) { return ::read(fd, buf, n); }
 ssize_t Disk::write(int fd, const void* buf, std::size_t n) { return ::write(fd, buf, n); }
@@ -24,6 +26,7 @@ int Disk::fsync(int fd) { return ::fsync(fd); }
 int Disk::close(int fd) { return ::close(fd); }
 int Disk::rename(const char* from, const char* to) { return ::rename(from, to); }
 int Disk::unlink(const char* path) { return ::unlink(path); }
+#endif
 
 Disk& system_disk() {
   static Disk disk;
@@ -31,10 +34,6 @@ Disk& system_disk() {
 }
 
 namespace {
-
-// Never follows a link in the last place of the path, and never waits on a
-// FIFO or a device: what is opened is checked with fstat before it is used.
-constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 std::string with_error(std::string_view what, int error) {
   std::string line(what);
@@ -61,14 +60,16 @@ namespace storage_internal {
 
 std::string what_type(mode_t mode) {
   if (S_ISDIR(mode)) return "is a folder";
+#ifndef _WIN32  // no FIFOs or links in Windows' file modes
   if (S_ISFIFO(mode)) return "is a FIFO";
   if (S_ISLNK(mode)) return "is a symbolic link";
+#endif
   return "is not a regular file";
 }
 
 FileRead probe(Disk& disk, const std::filesystem::path& path, std::size_t cap, int* fd_out,
                off_t* size_out) {
-  const int fd = disk.open(path.c_str(), kReadFlags, 0);
+  const int fd = disk.open(disk_path(path).c_str(), kReadFlags, 0);
   if (fd < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return {};
@@ -113,7 +114,7 @@ bool write_all(Disk& disk, int fd, std::string_view bytes) {
 }
 
 void sync_folder(Disk& disk, const std::filesystem::path& folder) {
-  const int fd = disk.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  const int fd = disk.open(disk_path(folder).c_str(), kFolderFlags, 0);
   if (fd < 0) return;
   (void)disk.fsync(fd);
   (void)disk.close(fd);
@@ -168,7 +169,9 @@ std::string short_reason(int error) {
   };
   static constexpr std::array kReasons = {
       Reason{ENOSPC, "disk full"},
+#ifdef EDQUOT  // not on Windows
       Reason{EDQUOT, "disk full"},
+#endif
       Reason{EFBIG, "file too large"},
       Reason{EACCES, "permission denied"},
       Reason{EPERM, "permission denied"},
@@ -178,6 +181,7 @@ std::string short_reason(int error) {
       Reason{EEXIST, "a file is in the way"},
       Reason{EIO, "disk error"},
       Reason{ENOENT, "no folder to save in"},
+      Reason{EBUSY, "the file is in use"},
   };
   for (const Reason& r : kReasons) {
     if (r.error == error) return std::string(r.text);

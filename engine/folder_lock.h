@@ -5,8 +5,9 @@
 // and adds no file to the folder.
 //
 // Each platform answers in its own source file: POSIX flock() on the folder's
-// own descriptor (folder_lock_posix.cpp); elsewhere, until a platform has its
-// own, the answer is `unsupported` and the program goes on without the lock.
+// own descriptor (folder_lock_posix.cpp), a named mutex on Windows
+// (folder_lock_windows.cpp); elsewhere (the web) the answer is `unsupported`
+// and the program goes on without the lock.
 //
 //   engine::FolderLock lock = engine::FolderLock::take(folder);
 //   switch (lock.state()) {

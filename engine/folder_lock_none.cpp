@@ -1,7 +1,7 @@
-// The folder lock where no platform file gives one yet (the web build): no
+// The folder lock where no platform file gives one (the web build): no
 // lock is taken, and the program goes on without it. A platform that gets
 // its own file leaves this one.
-#if defined(__EMSCRIPTEN__) || defined(_WIN32)
+#if defined(__EMSCRIPTEN__)
 
 #include "engine/folder_lock.h"
 

@@ -1,6 +1,7 @@
 #include "engine/number_text.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -18,10 +19,33 @@ struct Decimal {
   int exponent = 0;
 };
 
+// The double nearest to a decimal text in the grammar parse_real takes; empty
+// when it is too large for a double or so small that it reads as 0. glibc's
+// and musl's strtod round correctly, but the Windows C runtimes' do not (they
+// read "3839223843572815e-254" as 2^-792, one step too high), so the standard
+// library's from_chars, which rounds correctly, reads it wherever it has one
+// for double.
+std::optional<double> nearest_double(const std::string& text) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+#else
+  errno = 0;
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  // ERANGE on a finite result is an underflow: a value that went to 0 was not
+  // what the text said (a tiny one that kept some digits is kept).
+  if (errno == ERANGE && value == 0) return std::nullopt;
+  return value;
+#endif
+}
+
 bool reads_back(std::uint64_t digits, int scale, double value) {
   char text[48];
   std::snprintf(text, sizeof text, "%" PRIu64 "e%d", digits, scale);
-  return std::strtod(text, nullptr) == value;
+  return nearest_double(text) == value;
 }
 
 int digit_count(std::uint64_t n) {
@@ -58,7 +82,7 @@ Decimal shortest(double value) {
       if (*p != '.') digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
     }
     const int scale = std::atoi(p + 1) - (precision - 1);
-    if (std::strtod(text, nullptr) == value) return normalised(digits, scale);
+    if (nearest_double(text) == value) return normalised(digits, scale);
     for (const std::uint64_t other : {digits + 1, digits - 1}) {
       if (other != 0 && reads_back(other, scale, value)) return normalised(other, scale);
     }
@@ -120,16 +144,9 @@ std::optional<double> parse_real(std::string_view text) {
   }
   if (i != text.size()) return std::nullopt;
 
-  // strtod wants a terminated string; the grammar above leaves it nothing
-  // else to take (no locale point, no hexadecimal, no words).
-  const std::string copy(text);
-  errno = 0;
-  const double value = std::strtod(copy.c_str(), nullptr);
-  if (!std::isfinite(value)) return std::nullopt;
-  // ERANGE on a finite result is an underflow: a value that went to 0 was not
-  // what the text said (a tiny one that kept some digits is kept).
-  if (errno == ERANGE && value == 0) return std::nullopt;
-  return value;
+  // The grammar above leaves strtod and from_chars nothing else to take (no
+  // locale point, no hexadecimal, no words).
+  return nearest_double(std::string(text));
 }
 
 }  // namespace engine

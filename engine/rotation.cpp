@@ -19,18 +19,16 @@ using namespace storage_internal;
 
 namespace {
 
-constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-
 // Writes `bytes` into a file made new at `path` and flushes it to the disk.
 // Whatever stood at `path` is unlinked first, never opened: a link planted
 // there is not written through, and a FIFO cannot hold the game. On failure
 // nothing is left at `path`.
 std::optional<WriteFailure> write_new_file(Disk& disk, const std::filesystem::path& path,
                                            std::string_view bytes) {
-  if (disk.unlink(path.c_str()) != 0 && errno != ENOENT) {
+  if (disk.unlink(disk_path(path).c_str()) != 0 && errno != ENOENT) {
     return failure("cannot remove", path, errno);
   }
-  const int fd = disk.open(path.c_str(), kCreateFlags, 0644);
+  const int fd = disk.open(disk_path(path).c_str(), kNewFileFlags, 0644);
   if (fd < 0) return failure("cannot create", path, errno);
   std::optional<WriteFailure> failed;
   struct stat st {};
@@ -44,7 +42,7 @@ std::optional<WriteFailure> write_new_file(Disk& disk, const std::filesystem::pa
     failed = failure("cannot flush", path, errno);
   }
   if (disk.close(fd) != 0 && !failed) failed = failure("cannot write", path, errno);
-  if (failed) (void)disk.unlink(path.c_str());
+  if (failed) (void)disk.unlink(disk_path(path).c_str());
   return failed;
 }
 
@@ -83,20 +81,20 @@ std::optional<WriteFailure> IniStore::write_to_disk(const std::string& name,
     const FileRead old = read_file(*disk_, target);
     if (old.outcome == FileRead::Outcome::whole) {
       std::optional<WriteFailure> failed = write_new_file(*disk_, bak_tmp, old.bytes);
-      if (!failed && disk_->rename(bak_tmp.c_str(), bak.c_str()) != 0) {
+      if (!failed && disk_->rename(disk_path(bak_tmp).c_str(), disk_path(bak).c_str()) != 0) {
         failed = failure("cannot keep the previous file as", bak, errno);
-        (void)disk_->unlink(bak_tmp.c_str());
+        (void)disk_->unlink(disk_path(bak_tmp).c_str());
       }
       if (failed) {
-        (void)disk_->unlink(tmp.c_str());
+        (void)disk_->unlink(disk_path(tmp).c_str());
         return failed;
       }
     }
   }
-  if (disk_->rename(tmp.c_str(), target.c_str()) != 0) {
+  if (disk_->rename(disk_path(tmp).c_str(), disk_path(target).c_str()) != 0) {
     // The file is as it was; its ".bak" is now a copy of it.
     std::optional<WriteFailure> failed = failure("cannot replace", target, errno);
-    (void)disk_->unlink(tmp.c_str());
+    (void)disk_->unlink(disk_path(tmp).c_str());
     return failed;
   }
   sync_folder(*disk_, folder_);

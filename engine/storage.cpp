@@ -2,8 +2,10 @@
 // to fall back on, and written back when it changed.
 #include "engine/storage.h"
 
-#include <pwd.h>
+#ifndef _WIN32
+#include <pwd.h>  // the home folder when HOME is unset
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +24,7 @@
 namespace engine {
 
 using storage_internal::bak_name;
+using storage_internal::disk_path;
 using storage_internal::tmp_name;
 
 namespace {
@@ -119,12 +122,13 @@ bool IniStore::remove(std::string_view name) {
   // a folder in the file's place is left alone.
   bool gone = true;
   for (const std::string& file : {std::string(name), bak_name(name)}) {
-    if (disk_->unlink(path_of(file).c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) {
+    if (disk_->unlink(disk_path(path_of(file)).c_str()) != 0 && errno != ENOENT &&
+        errno != ENOTDIR) {
       gone = false;
     }
   }
-  (void)disk_->unlink(path_of(tmp_name(name)).c_str());
-  (void)disk_->unlink(path_of(tmp_name(bak_name(name))).c_str());
+  (void)disk_->unlink(disk_path(path_of(tmp_name(name))).c_str());
+  (void)disk_->unlink(disk_path(path_of(tmp_name(bak_name(name)))).c_str());
   make_durable();  // a deleted save must stay deleted after a restart too
   return gone;
 }
@@ -132,7 +136,7 @@ bool IniStore::remove(std::string_view name) {
 std::optional<WriteFailure> IniStore::replace(std::string_view name, std::string_view bytes) {
   cache_.erase(std::string(name));
   std::optional<WriteFailure> failed = write_to_disk(std::string(name), std::string(bytes), false);
-  if (!failed) (void)disk_->unlink(path_of(bak_name(name)).c_str());
+  if (!failed) (void)disk_->unlink(disk_path(path_of(bak_name(name))).c_str());
   return failed;
 }
 
@@ -165,11 +169,12 @@ bool IniStore::commit(const std::string& name, IniData& data) {
   return false;
 }
 
+#ifndef _WIN32
 namespace {
 
 // The home folder of the user the program runs as, from the password database.
 std::optional<std::filesystem::path> home_of_user() {
-#if defined(__EMSCRIPTEN__) || defined(_WIN32)
+#if defined(__EMSCRIPTEN__)
   return std::nullopt;
 #else
   const long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -187,8 +192,18 @@ std::optional<std::filesystem::path> home_of_user() {
 }
 
 }  // namespace
+#endif
 
 std::optional<std::filesystem::path> IniStore::default_folder() {
+#ifdef _WIN32
+  // %APPDATA%, read as UTF-16: a user name may hold any letter. A relative or
+  // empty one is no folder of the user's.
+  if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata != nullptr && *appdata != L'\0') {
+    const std::filesystem::path base(appdata);
+    if (base.is_absolute()) return base / "rockbore";
+  }
+  return std::nullopt;
+#else
   // A relative or empty XDG_DATA_HOME or HOME is not a place to keep saves:
   // they would land in whatever folder the program was started from, or in
   // "/rockbore".
@@ -203,6 +218,7 @@ std::optional<std::filesystem::path> IniStore::default_folder() {
   if (!home) home = home_of_user();
   if (!home) return std::nullopt;
   return *home / ".local" / "share" / "rockbore";
+#endif
 }
 
 }  // namespace engine

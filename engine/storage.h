@@ -154,7 +154,8 @@ class IniStore {
 
   // The player's data folder: $XDG_DATA_HOME/rockbore (an absolute path),
   // else the per-user folder under the home folder ($HOME, else the one the
-  // password database gives the user). None when there is no home folder.
+  // password database gives the user); on Windows %APPDATA%\rockbore. None
+  // when there is no such folder.
   [[nodiscard]] static std::optional<std::filesystem::path> default_folder();
 
  private:

@@ -2,6 +2,7 @@
 // file, and the names of a file's companions in the rotation.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -9,9 +10,29 @@
 #include <string>
 #include <string_view>
 
+#include "engine/paths.h"
 #include "engine/storage.h"
 
 namespace engine::storage_internal {
+
+// How the store opens a file to read, a new file to write and a folder to
+// flush. Never following a link in the last place of the path and never
+// waiting on a FIFO or a device: what is opened is checked with fstat before
+// it is used. Windows' C runtime has none of these flags; its Disk never
+// follows a link and has no FIFOs in folders (engine/disk_windows.cpp).
+#ifdef _WIN32
+inline constexpr int kReadFlags = O_RDONLY;
+inline constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL;
+inline constexpr int kFolderFlags = O_RDONLY;
+#else
+inline constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+inline constexpr int kNewFileFlags =
+    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+inline constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// A path as the Disk takes it: UTF-8 on every platform.
+inline std::string disk_path(const std::filesystem::path& path) { return utf8(path); }
 
 // What a file of that type "is", for a line that says why it was not used.
 std::string what_type(mode_t mode);

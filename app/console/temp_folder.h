@@ -2,22 +2,17 @@
 // in it when done: the save folder of a script or a replay, never the player's.
 #pragma once
 
-#include <stdlib.h>  // mkdtemp
-
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "engine/paths.h"
 
 namespace console {
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "rockbore-XXXXXX").string();
-    if (ec) return;
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
+  TempFolder() : path_(engine::make_temp_folder("rockbore")) {}
   ~TempFolder() {
     if (path_.empty()) return;
     std::error_code ec;

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "engine/paths.h"
+#include "engine/storage.h"
 
 namespace console {
 
@@ -17,8 +19,10 @@ std::string_view type_of(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a FIFO";
   if (S_ISCHR(mode)) return "a character device";
+#ifndef _WIN32  // no block devices or sockets among Windows' file modes
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISSOCK(mode)) return "a socket";
+#endif
   return "not a regular file";
 }
 
@@ -26,17 +30,28 @@ std::string cannot_read() { return std::string("cannot be read: ") + std::strerr
 
 constexpr std::string_view kTooLarge = "is larger than 4 MiB";
 
+// A FIFO is not waited on, and no program started from here inherits the
+// descriptor. Windows' C runtime has neither flag, nor FIFOs in folders.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_RDONLY;
+#else
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
 }  // namespace
 
+// Through the engine's disk, which opens the path as the platform wants it
+// (UTF-16 on Windows) and tells a folder from a file there too.
 std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  engine::Disk& disk = engine::system_disk();
+  const int fd = disk.open(engine::utf8(path).c_str(), kOpenFlags, 0);
   if (fd < 0) {
     why = cannot_read();
     return std::nullopt;
   }
   std::optional<std::string> text;
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
+  if (disk.fstat(fd, &st) != 0) {
     why = cannot_read();
   } else if (!S_ISREG(st.st_mode)) {
     why = "is " + std::string(type_of(st.st_mode)) + ", not a regular file";
@@ -46,7 +61,7 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path, 
     text.emplace();
     char chunk[1 << 16];
     for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      const ssize_t n = disk.read(fd, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         why = cannot_read();
@@ -63,7 +78,7 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path, 
       text->append(chunk, static_cast<std::size_t>(n));
     }
   }
-  (void)::close(fd);
+  (void)disk.close(fd);
   return text;
 }
 

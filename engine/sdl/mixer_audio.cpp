@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+#include "engine/paths.h"
 
 namespace engine::sdl {
 namespace {
@@ -31,7 +34,8 @@ MixerAudio::MixerAudio(std::span<const SoundInfo> sounds, const std::filesystem:
   opened_ = true;
   Mix_AllocateChannels(kChannels);
   for (const SoundInfo& info : sounds) {
-    const std::filesystem::path file = assets / "sounds" / info.file_name();
+    // UTF-8, which SDL takes on every platform.
+    const std::string file = utf8(assets / "sounds" / info.file_name());
     Sound s;
     s.music = info.music;
     if (info.music) {

@@ -11,6 +11,7 @@
 #include <span>
 #include <variant>
 
+#include "engine/paths.h"
 #include "engine/sdl/letterbox.h"
 
 namespace engine::sdl {
@@ -189,7 +190,8 @@ Renderer::Sprite& Renderer::sprite(int index) {
   if (s.tried) return s;
   s.tried = true;
   const SpriteInfo& info = catalog_.sprites[static_cast<std::size_t>(index)];
-  const std::filesystem::path file = assets_ / "sprites" / (std::string(info.name) + ".png");
+  // UTF-8, which SDL takes on every platform.
+  const std::string file = utf8(assets_ / "sprites" / (std::string(info.name) + ".png"));
   SDL_Surface* surface = IMG_Load(file.c_str());
   if (surface == nullptr) {
     std::fprintf(stderr, "rockbore: sprite %s not loaded: %s\n", file.c_str(), IMG_GetError());
@@ -264,14 +266,15 @@ _TTF_Font* Renderer::font(int index, int pixels) {
   const FontKey key{index, pixels};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
   const FontInfo& info = catalog_.fonts[static_cast<std::size_t>(index)];
-  const std::filesystem::path own = assets_ / "fonts" / info.file;
-  const std::filesystem::path system = std::filesystem::path(kSystemFontFolder) / info.file;
+  const std::filesystem::path own_folder = assets_ / "fonts";
+  const std::string own = utf8(own_folder / info.file);
+  const std::string system = utf8(std::filesystem::path(kSystemFontFolder) / info.file);
   TTF_Font* f = TTF_OpenFont(own.c_str(), pixels);
   if (f == nullptr) f = TTF_OpenFont(system.c_str(), pixels);
   if (f == nullptr) {
     std::fprintf(stderr, "rockbore: font %.*s (%s) not found in %s or %s\n",
                  static_cast<int>(info.name.size()), info.name.data(),
-                 std::string(info.file).c_str(), own.parent_path().c_str(), kSystemFontFolder);
+                 std::string(info.file).c_str(), utf8(own_folder).c_str(), kSystemFontFolder);
     font_missing_[static_cast<std::size_t>(index)] = true;
     return nullptr;
   }

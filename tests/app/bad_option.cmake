@@ -1,9 +1,10 @@
 # The program refuses a wrong command line with exit status 2 and a line on
 # stderr naming the option, before it opens any window.
-# Run as: cmake -DROCKBORE=path/to/rockbore -P bad_option.cmake
+# Run as: cmake -DROCKBORE=path/to/rockbore [-DEMULATOR=wine] -P bad_option.cmake
 function(expect_refused want)
-  execute_process(COMMAND ${ROCKBORE} ${ARGN} RESULT_VARIABLE status ERROR_VARIABLE err
+  execute_process(COMMAND ${EMULATOR} ${ROCKBORE} ${ARGN} RESULT_VARIABLE status ERROR_VARIABLE err
                   OUTPUT_VARIABLE out)
+  string(REPLACE "\r\n" "\n" err "${err}")  # Windows ends text lines with CRLF
   if(NOT status EQUAL 2)
     message(FATAL_ERROR "${ARGN}: exit status ${status}, expected 2")
   endif()

@@ -2,7 +2,9 @@
 // scenario script through `rockbore --script`), under a file size limit, or as
 // an unprivileged user where mode bits must stop it (these machines run the
 // tests as root, which no mode bit stops). After each run the files on the
-// disk are compared with what was there before.
+// disk are compared with what was there before. POSIX only (fork, setpriv,
+// setrlimit); the store's own tests cover Windows' faults.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -267,3 +269,5 @@ TEST_F(ProgramDiskTest, AJunkSaveYieldsToAWholeBakThatOutlivesThePause) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

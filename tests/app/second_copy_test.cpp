@@ -2,6 +2,8 @@
 // video driver stands in for a display) holds the folder, and a second copy
 // of the game or a scenario console started on it says so, ends with status 1
 // and leaves every file as it was. Once the first is gone the folder is free.
+// POSIX (fork and exec); tests/windows/window_test.sh does the same under Wine.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -145,3 +147,5 @@ TEST_F(SecondCopyTest, ASecondProgramOnTheFolderSaysSoAndTouchesNothing) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

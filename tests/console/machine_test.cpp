@@ -599,7 +599,9 @@ TEST_F(MachineTest, IniCopyMakesTheFileTheSaveWithoutWritingThroughALink) {
   const std::filesystem::path save = storage_.path_of(core::kSaveFile);
   std::ofstream(dir_ / "old.ini") << "[Player1]\nplayer_money=42\n";
   std::ofstream(dir_ / "outside.txt") << "not the game's";
+#ifndef _WIN32  // links need rights a player lacks on Windows
   std::filesystem::create_symlink(dir_ / "outside.txt", save);
+#endif
   std::ofstream(save.string() + ".bak") << "[Player1]\nplayer_money=1\nplayer_health=5\n";
   holds("ini copy old.ini\nexpect ini(Player1,player_money) == 42\n");
   std::ifstream outside(dir_ / "outside.txt");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h>  // mkfifo
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -95,25 +97,32 @@ TEST_F(RunScriptTest, MissingScriptIsOneLineAndStatusTwo) {
 // A device would fill the memory and a FIFO would wait for ever: a script is a
 // regular file of a few MiB at most, reached through a link or not.
 TEST_F(RunScriptTest, AScriptThatIsNoRegularFileOfASaneSizeIsRefusedBeforeAnythingRuns) {
+#ifndef _WIN32
   const std::filesystem::path fifo = dir_ / "fifo.scn";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+#endif
   const std::filesystem::path big = dir_ / "big.scn";
   std::ofstream(big) << "frame\n";
   std::filesystem::resize_file(big, (std::uintmax_t{4} << 20) + 1);
   const std::filesystem::path good = dir_ / "good.scn";
   std::ofstream(good) << "ini write Player1 player_money 5\n";
+#ifndef _WIN32
   std::filesystem::create_symlink(good, dir_ / "link.scn");
+#endif
   struct Case {
     std::filesystem::path script;
     int status;
     std::string err;
   };
   const Case cases[] = {
+#ifndef _WIN32  // no devices, FIFOs or links of a player's own on Windows
       {"/dev/zero", 2, "the script is a character device, not a regular file"},
       {fifo, 2, "the script is a FIFO, not a regular file"},
+      {dir_ / "link.scn", 0, ""},
+#endif
       {dir_, 2, "the script is a folder, not a regular file"},
       {big, 2, "the script is larger than 4 MiB"},
-      {dir_ / "link.scn", 0, ""},
+      {good, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.string());
@@ -152,6 +161,7 @@ TEST_F(RunScriptTest, ASaveNameThatIsNoRegularFileIsNoSaveAndIsReported) {
          std::ofstream(p / "inside") << "[Player1]\nplayer_money=5\n";
        },
        "is a folder", 2},
+#ifndef _WIN32  // Windows has no FIFOs, and its links need rights a player lacks
       {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
        "is a FIFO", 0},
       {"a link to a save",
@@ -160,6 +170,7 @@ TEST_F(RunScriptTest, ASaveNameThatIsNoRegularFileIsNoSaveAndIsReported) {
          std::filesystem::create_symlink(p.parent_path() / "elsewhere.ini", p);
        },
        "is a symbolic link", 0},
+#endif
   };
   const auto save = dir_ / "save" / std::string(core::kSaveFile);
   for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "core/kinds.h"
 #include "core/session.h"
 #include "engine/headless/recording_audio.h"
+#include "engine/paths.h"
 #include "engine/world.h"
 #include "world/blocks.h"
 
@@ -27,9 +28,8 @@ using core::Kind;
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() : audio_(assets::kSounds, 60) {
-    std::string templ = (std::filesystem::temp_directory_path() / "rockbore-test-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
-    dir_ = templ;
+    dir_ = engine::make_temp_folder("rockbore-test");
+    if (dir_.empty()) ADD_FAILURE() << "no temporary folder";
     session_ = std::make_unique<core::Session>(audio_,
                                                core::Session::Options{.save_dir = dir_, .seed = 1});
   }

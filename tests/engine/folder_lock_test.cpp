@@ -1,11 +1,14 @@
 // The folder lock: one holder at a time, whether the other asker is this
 // program or another one, released when its holder goes (however it ends).
 #include "engine/folder_lock.h"
+#include "engine/paths.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,14 +23,14 @@ using State = engine::FolderLock::State;
 class FolderLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "rockbore-lock-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    dir_ = engine::make_temp_folder("rockbore-lock");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
+#ifndef _WIN32  // another program by fork; under Windows, tests/windows/window_test.sh
   // What another program asking for the folder now is told.
   State asked_from_another_program() {
     const pid_t child = fork();
@@ -39,6 +42,7 @@ class FolderLockTest : public ::testing::Test {
     waitpid(child, &status, 0);
     return static_cast<State>(WEXITSTATUS(status));
   }
+#endif
   fs::path dir_;
 };
 
@@ -50,11 +54,15 @@ TEST_F(FolderLockTest, OneHolderAtATimeInThisProgramAndAnother) {
     const engine::FolderLock second = engine::FolderLock::take(dir_);
     EXPECT_EQ(second.state(), State::held_by_another);
     EXPECT_NE(second.why().find(dir_.string()), std::string::npos) << second.why();
+#ifndef _WIN32
     EXPECT_EQ(asked_from_another_program(), State::held_by_another);
+#endif
     // Nothing was added to the folder.
     EXPECT_TRUE(fs::is_empty(dir_));
   }
+#ifndef _WIN32
   EXPECT_EQ(asked_from_another_program(), State::held);
+#endif
   EXPECT_EQ(engine::FolderLock::take(dir_).state(), State::held);
 }
 
@@ -74,6 +82,7 @@ TEST_F(FolderLockTest, AMovedLockStaysHeldUntilItsLastOwnerGoes) {
   EXPECT_EQ(engine::FolderLock::take(dir_).state(), State::held);
 }
 
+#ifndef _WIN32  // fork and kill
 TEST_F(FolderLockTest, AHolderKilledReleasesTheFolder) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -95,6 +104,7 @@ TEST_F(FolderLockTest, AHolderKilledReleasesTheFolder) {
   close(ready[1]);
   EXPECT_EQ(engine::FolderLock::take(dir_).state(), State::held);
 }
+#endif
 
 TEST_F(FolderLockTest, WhatCannotBeLockedIsNotHeldAndSaysWhy) {
   std::ofstream(dir_ / "file") << "x";

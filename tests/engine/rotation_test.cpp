@@ -3,12 +3,17 @@
 // version on the disk.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -154,14 +159,41 @@ struct FailingWrite {
   std::string_view what;
   void (*arrange)(const fs::path& folder);
   void (*undo)();
+  std::string_view reason;  // what the player is told
 };
 
+#ifdef _WIN32
+HANDLE g_holder = INVALID_HANDLE_VALUE;
+#else
 rlim_t g_old_fsize = RLIM_INFINITY;
 void (*g_old_sigxfsz)(int) = SIG_DFL;
+#endif
 
 const FailingWrite kFailingWrites[] = {
     {"the temporary file cannot be created",
-     [](const fs::path& folder) { fs::create_directory(folder / "s.ini.tmp"); }, [] {}},
+     [](const fs::path& folder) { fs::create_directory(folder / "s.ini.tmp"); }, [] {},
+     "a folder is in the way"},
+#ifdef _WIN32
+    // Windows' own ways: a save marked read-only cannot be replaced, and
+    // neither can one that another program holds open without sharing its
+    // deletion (an editor, a backup tool, a virus scanner).
+    {"the save is read-only",
+     [](const fs::path& folder) {
+       SetFileAttributesW((folder / "s.ini").c_str(), FILE_ATTRIBUTE_READONLY);
+     },
+     [] {}, "permission denied"},
+    {"another program holds the save open",
+     [](const fs::path& folder) {
+       g_holder = CreateFileW((folder / "s.ini").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+       ASSERT_NE(g_holder, INVALID_HANDLE_VALUE);
+     },
+     [] {
+       CloseHandle(g_holder);
+       g_holder = INVALID_HANDLE_VALUE;
+     },
+     "the file is in use"},
+#else
     {"the disk fills up while writing",
      [](const fs::path&) {
        // A file size limit makes write() fail part-way, as a full disk does.
@@ -178,7 +210,9 @@ const FailingWrite kFailingWrites[] = {
        lim.rlim_cur = g_old_fsize;
        setrlimit(RLIMIT_FSIZE, &lim);
        signal(SIGXFSZ, g_old_sigxfsz);
-     }},
+     },
+     "file too large"},
+#endif
 };
 
 TEST_F(StorageTest, AFailedWriteLeavesTheOldFileWholeAndReportsIt) {
@@ -199,9 +233,13 @@ TEST_F(StorageTest, AFailedWriteLeavesTheOldFileWholeAndReportsIt) {
     // not passed off as saved: the store holds it as unsaved, and the disk
     // still reads as it was.
     EXPECT_EQ(store().open("s.ini").read_text("S", "k", ""), "new") << c.what;
-    EXPECT_NE(store().unsaved("s.ini"), nullptr) << c.what;
+    ASSERT_NE(store().unsaved("s.ini"), nullptr) << c.what;
+    EXPECT_EQ(engine::short_reason(store().unsaved("s.ini")->error), c.reason) << c.what;
     store().forget();
     EXPECT_EQ(store().open("s.ini").read_text("S", "k", ""), "old") << c.what;
+#ifdef _WIN32
+    SetFileAttributesW(path("s.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
   }
 }
 
@@ -220,6 +258,7 @@ TEST_F(StorageTest, AFolderThatCannotBeMadeFailsTheWrite) {
   EXPECT_FALSE(blocked.exists("s.ini"));
 }
 
+#ifndef _WIN32  // fork and kill
 TEST_F(StorageTest, AKillDuringWritesLeavesOneWholeVersion) {
   // The two versions the writer alternates between, as the store writes them.
   std::string versions[2];
@@ -266,6 +305,7 @@ TEST_F(StorageTest, AKillDuringWritesLeavesOneWholeVersion) {
     }
   }
 }
+#endif
 
 // A disk on which one kind of call fails with a chosen error, on a path that
 // ends as given (a read, on a file so named; writes and flushes on any
@@ -305,7 +345,9 @@ class FailingDisk : public engine::Disk {
 
  private:
   [[nodiscard]] bool fails(Call call, std::string_view path) const {
-    return call == call_ && path.ends_with(path_end_);
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');  // Windows' separators
+    return call == call_ && p.ends_with(path_end_);
   }
   int fail() const {
     errno = error_;
@@ -439,12 +481,20 @@ void plant(Planted what, const fs::path& at, const fs::path& victim) {
   std::error_code ec;
   fs::remove_all(at, ec);
   switch (what) {
+#ifdef _WIN32  // no FIFOs, and links need rights a player lacks: not among the cases
+    case Planted::fifo:
+    case Planted::link:
+      (void)victim;
+      FAIL() << "no FIFOs or links to plant on Windows";
+      break;
+#else
     case Planted::fifo:
       ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
       break;
     case Planted::link:
       fs::create_symlink(victim, at);
       break;
+#endif
     case Planted::folder:
       fs::create_directory(at);
       write_bytes(at / "inside", "x");
@@ -474,14 +524,16 @@ TEST_F(ReportingStorageTest, APlantedFileIsNeverFollowedOrWaitedOnAndTheNewestWh
   };
   // The file holds k=main and its .bak k=bak, unless the planted thing took its place.
   const Case cases[] = {
+#ifndef _WIN32
       {"", Planted::fifo, "bak", true, "new", "bak"},
       {"", Planted::link, "bak", true, "new", "bak"},
-      {"", Planted::folder, "bak", false, "", "bak"},
       {".bak", Planted::fifo, "main", true, "new", "main"},
       {".bak", Planted::link, "main", true, "new", "main"},
-      {".bak", Planted::folder, "main", false, "main", ""},
       {".tmp", Planted::fifo, "main", true, "new", "main"},
       {".tmp", Planted::link, "main", true, "new", "main"},
+#endif
+      {"", Planted::folder, "bak", false, "", "bak"},
+      {".bak", Planted::folder, "main", false, "main", ""},
       {".tmp", Planted::folder, "main", false, "main", "bak"},
   };
   const fs::path victim = dir_ / "victim";

@@ -21,6 +21,7 @@
 
 #include "assets/catalog.h"
 #include "engine/draw_list.h"
+#include "engine/paths.h"
 #include "engine/sdl/letterbox.h"
 #include "engine/sdl/renderer.h"
 
@@ -102,7 +103,7 @@ class SdlRender : public ::testing::Test {
     SDL_FillRect(strip.get(), &red, SDL_MapRGBA(strip->format, 255, 0, 0, 255));
     SDL_FillRect(strip.get(), &white, SDL_MapRGBA(strip->format, 255, 255, 255, 255));
     SDL_FillRect(strip.get(), &blue, SDL_MapRGBA(strip->format, 0, 0, 255, 255));
-    ASSERT_EQ(IMG_SavePNG(strip.get(), (folder_ / "sprites" / "strip.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(strip.get(), engine::utf8(folder_ / "sprites" / "strip.png").c_str()), 0);
     SurfacePtr checker(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32));
     for (int y = 0; y < 10; ++y) {
       for (int x = 0; x < 10; ++x) {
@@ -112,13 +113,15 @@ class SdlRender : public ::testing::Test {
                                       : SDL_MapRGBA(checker->format, 0, 0, 255, 255));
       }
     }
-    ASSERT_EQ(IMG_SavePNG(checker.get(), (folder_ / "sprites" / "checker.png").c_str()), 0);
-    ASSERT_EQ(IMG_SavePNG(checker.get(), (folder_ / "sprites" / "puff.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(checker.get(), engine::utf8(folder_ / "sprites" / "checker.png").c_str()),
+              0);
+    ASSERT_EQ(IMG_SavePNG(checker.get(), engine::utf8(folder_ / "sprites" / "puff.png").c_str()),
+              0);
     SurfacePtr pane(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32));
     const SDL_Rect clear{0, 0, 5, 10}, glass{5, 0, 5, 10};
     SDL_FillRect(pane.get(), &clear, SDL_MapRGBA(pane->format, 255, 255, 255, 0));
     SDL_FillRect(pane.get(), &glass, SDL_MapRGBA(pane->format, 0, 255, 0, 128));
-    ASSERT_EQ(IMG_SavePNG(pane.get(), (folder_ / "sprites" / "pane.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(pane.get(), engine::utf8(folder_ / "sprites" / "pane.png").c_str()), 0);
 
     target_.reset(SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_RGBA32));
     ASSERT_TRUE(target_);
@@ -505,8 +508,8 @@ TEST(SdlRenderFrame, AFrameOfTheGameIsNotBlank) {
 
   const std::filesystem::path png =
       std::filesystem::temp_directory_path() / "rockbore_render_frame.png";
-  ASSERT_EQ(IMG_SavePNG(target.get(), png.c_str()), 0) << IMG_GetError();
-  SurfacePtr loaded(IMG_Load(png.c_str()));
+  ASSERT_EQ(IMG_SavePNG(target.get(), engine::utf8(png).c_str()), 0) << IMG_GetError();
+  SurfacePtr loaded(IMG_Load(engine::utf8(png).c_str()));
   ASSERT_TRUE(loaded);
   SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   std::filesystem::remove(png);

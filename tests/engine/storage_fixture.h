@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/paths.h"
 #include "engine/storage.h"
 
 namespace engine_test {
@@ -38,9 +38,8 @@ inline void write_bytes(const fs::path& p, std::string_view bytes) {
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "rockbore-storage-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    dir_ = engine::make_temp_folder("rockbore-storage");
+    ASSERT_FALSE(dir_.empty());
     store_ = std::make_unique<IniStore>(dir_);
   }
   void TearDown() override {

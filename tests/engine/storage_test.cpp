@@ -1,9 +1,11 @@
 // The INI store: opening, creating, sharing, closing and removing files, and
 // the default data folder.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <optional>
@@ -98,6 +100,47 @@ TEST_F(StorageTest, RemoveDeletesTheFileAndItsBakForGood) {
   EXPECT_TRUE(store().remove("never.ini"));
 }
 
+// A folder named with letters outside ASCII (and outside any ANSI code page
+// at once), as under a user called Zoë on Windows: the store writes, rotates
+// and reads there like anywhere.
+TEST_F(StorageTest, AFolderWithLettersOutsideAsciiWorksLikeAnyOther) {
+  const fs::path folder = dir_ / engine::path_from_utf8("Zo\u00eb \u5b58\u6863 \u0416");
+  IniStore store(folder);
+  for (const char* value : {"first", "second"}) {
+    IniFile f = store.open("s.ini");
+    f.write_text("S", "k", value);
+    ASSERT_TRUE(f.close()) << value;
+  }
+  EXPECT_EQ(read_bytes(folder / "s.ini"), "[S]\nk=second\n");
+  EXPECT_EQ(read_bytes(folder / "s.ini.bak"), "[S]\nk=first\n");
+  IniStore again(folder);
+  EXPECT_EQ(again.open("s.ini").read_text("S", "k", ""), "second");
+  EXPECT_TRUE(again.remove("s.ini"));
+  EXPECT_FALSE(fs::exists(folder / "s.ini"));
+}
+
+#ifdef _WIN32
+TEST(DefaultFolder, IsRockboreInTheRoamingAppData) {
+  const wchar_t* was = _wgetenv(L"APPDATA");
+  const std::optional<std::wstring> saved = was ? std::optional<std::wstring>(was) : std::nullopt;
+  const struct {
+    const wchar_t* appdata;  // nullptr: unset
+    std::optional<fs::path> expected;
+  } cases[] = {
+      {L"C:\\Users\\Zo\u00eb\\AppData\\Roaming",
+       fs::path(L"C:\\Users\\Zo\u00eb\\AppData\\Roaming\\rockbore")},
+      {L"", std::nullopt},
+      {L"relative\\dir", std::nullopt},  // not a folder of the user's
+      {nullptr, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    _wputenv_s(L"APPDATA", c.appdata != nullptr ? c.appdata : L"");
+    EXPECT_EQ(IniStore::default_folder(), c.expected)
+        << (c.expected ? engine::utf8(*c.expected) : "none");
+  }
+  _wputenv_s(L"APPDATA", saved ? saved->c_str() : L"");
+}
+#else
 class DefaultFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,7 +158,7 @@ class DefaultFolderTest : public ::testing::Test {
       }
     }
   }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::vector<std::pair<std::string, std::optional<std::string> > > saved_;
 };
 
 // Without HOME the home folder is the one the password database gives the
@@ -185,6 +228,7 @@ TEST_F(DefaultFolderTest, NoHomeFolderIsNoFolderAndAStoreWithoutOneSavesNothing)
   EXPECT_TRUE(nowhere.replace("s.ini", "[S]\nk=2\n").has_value());
   EXPECT_FALSE(fs::exists(here / "s.ini"));
 }
+#endif
 
 }  // namespace
 }  // namespace engine_test

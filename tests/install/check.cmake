@@ -36,19 +36,6 @@ foreach(line "Exec=rockbore" "Icon=rockbore" "Type=Application")
   endif()
 endforeach()
 
-execute_process(COMMAND ${program} --script ${SCENARIO} --seed 1
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the installed program failed the scenario (${rc}):\n${out}${err}")
-endif()
-
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        timeout 2 ${program} --save-dir ${PREFIX}/saves
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 124)
-  message(FATAL_ERROR "the installed game did not keep running (${rc}):\n${out}${err}")
-endif()
-if(err MATCHES "not loaded|not found")
-  message(FATAL_ERROR "the installed game misses its assets:\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+expect_to_play("installed into ${PREFIX}" ${program} ${SCENARIO} ${PREFIX}/saves 2)
 message(STATUS "installed into ${PREFIX} and played from there")

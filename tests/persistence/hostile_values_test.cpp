@@ -3,7 +3,6 @@
 // sale, its own TNT) and pauses with every value finite; entering and playing
 // never rewrite the file; and the pause writes nothing its own reader refuses.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -118,8 +117,7 @@ TEST_P(HostileValuesTest, TheGamePlaysOnWithFiniteValuesAndSavesOnlyWhatItReads)
     { std::ofstream(save(), std::ios::binary | std::ios::trunc) << text; }
     fs::remove(save_dir() / (std::string(core::kSaveFile) + ".bak"));
     w().storage().forget();
-    struct stat before {};
-    ASSERT_EQ(stat(save().c_str(), &before), 0);
+    const fs::file_time_type before = fs::last_write_time(save());
     session().start("room_default");
     expect_all_finite("entered");
     play();
@@ -132,11 +130,8 @@ TEST_P(HostileValuesTest, TheGamePlaysOnWithFiniteValuesAndSavesOnlyWhatItReads)
       continue;
     }
     // Reading wrote nothing.
-    struct stat after {};
-    ASSERT_EQ(stat(save().c_str(), &after), 0);
     EXPECT_EQ(read_file(save()), text);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(fs::last_write_time(save()), before);
 
     ASSERT_TRUE(persistence::saveGame(w()));
     const std::string written = read_file(save());

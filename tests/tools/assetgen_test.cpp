@@ -5,7 +5,9 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -472,6 +474,26 @@ TEST_F(AssetgenTest, MusicLoopsWithoutASeam) {
   }
 }
 
+#ifdef _WIN32
+// The largest difference between the samples of two 16-bit WAV files of the
+// same header; -1 when the headers or lengths differ.
+int largest_sample_step(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  constexpr std::size_t kHeader = 44;
+  if (a.size() != b.size() || a.size() < kHeader ||
+      !std::equal(a.begin(), a.begin() + kHeader, b.begin())) {
+    return -1;
+  }
+  int largest = 0;
+  for (std::size_t i = kHeader; i + 1 < a.size(); i += 2) {
+    const auto sample = [](const std::vector<std::uint8_t>& v, std::size_t at) {
+      return static_cast<int>(static_cast<std::int16_t>(v[at] | (v[at + 1] << 8)));
+    };
+    largest = std::max(largest, std::abs(sample(a, i) - sample(b, i)));
+  }
+  return largest;
+}
+#endif
+
 TEST(SoundMakersTest, CommittedEffectsAreWhatTheGeneratorRendersNow) {
   for (const engine::SoundInfo& s : assets::kSounds) {
     const std::optional<SoundMakerFn> maker = find_sound_maker(s.name);
@@ -480,7 +502,16 @@ TEST(SoundMakersTest, CommittedEffectsAreWhatTheGeneratorRendersNow) {
     const Sound sound = (*maker)();
     const std::vector<std::uint8_t> bytes = encode_wav(sound.samples, sound.channels, sound.rate);
     const std::vector<std::uint8_t> committed = read_file(kAssets + "/sounds/" + s.file_name());
+#ifdef _WIN32
+    // The committed files are rendered on Linux. Windows' C library rounds the
+    // last bit of sinf, expf and the like its own way, which moves a sample by
+    // one step here and there; a changed recipe moves far more.
+    const int step = largest_sample_step(committed, bytes);
+    EXPECT_TRUE(step == 0 || step == 1)
+        << s.name << " is stale (" << step << "): run build/assetgen assets";
+#else
     EXPECT_TRUE(committed == bytes) << s.name << " is stale: run build/assetgen assets";
+#endif
   }
 }
 
