@@ -3,14 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "app/console/temp_folder.h"
 #include "assets/catalog.h"
 #include "core/game_state.h"
 #include "core/kinds.h"
@@ -20,25 +19,8 @@
 
 namespace economy_test {
 
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("rockbore-economy-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// The save folder of one test, removed with everything in it afterwards.
+using TempDir = console::TempFolder;
 
 class GameScene : public ::testing::Test {
  protected:
