@@ -105,10 +105,9 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
   return bytes;
 }
 
-// A committed sound decoded: the effects are WAV, the music OGG Vorbis.
+// A committed sound decoded (OGG Vorbis).
 Wav load_sound(const engine::SoundInfo& s) {
   const std::string path = kAssets + "/sounds/" + s.file_name();
-  if (!s.music) return load_wav(SDL_RWFromFile(path.c_str(), "rb"));
   const DecodedSound d = decode_ogg(read_file(path));
   Wav w;
   w.ok = d.channels > 0;
@@ -382,25 +381,30 @@ TEST_F(AssetgenTest, EveryCatalogSoundLoadsWithItsLengthAndAGentlePeak) {
     EXPECT_EQ(w.audio.freq, s.music ? 22050 : 44100) << s.name;
     const double seconds = static_cast<double>(w.samples.size()) / w.audio.channels / w.audio.freq;
     EXPECT_NEAR(seconds, s.seconds, 0.001) << s.name << ": catalog length is stale";
+    // The file is lossy: the level and the edges are the generator's, checked
+    // on what it renders; the file itself must not come near clipping.
+    EXPECT_LT(20 * std::log10(peak_of(w.samples) / 32767.0), -1.0) << s.name << " clips";
+    const std::optional<SoundMakerFn> maker = find_sound_maker(s.name);
+    ASSERT_TRUE(maker.has_value()) << "no recipe for " << s.name;
+    const Sound rendered = (*maker)();
     if (!restarted_every_frame(s.name)) {
       // the layered ones are levelled for their sum, in the test below
-      const double peak_db = 20 * std::log10(peak_of(w.samples) / 32767.0);
+      const double peak_db = 20 * std::log10(peak(rendered));
       EXPECT_LT(peak_db, -2.5) << s.name << " is too loud";
       EXPECT_GT(peak_db, -6.0) << s.name << " is too quiet";
     }
     if (!s.music) {
       // effects start and stop at silence, so they do not click
-      EXPECT_LT(std::abs(static_cast<int>(w.samples.front())), 200) << s.name;
-      EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 200) << s.name;
+      EXPECT_LT(std::abs(rendered.samples.front()), 200 / 32768.f) << s.name;
+      EXPECT_LT(std::abs(rendered.samples.back()), 200 / 32768.f) << s.name;
     }
   }
 }
 
 TEST_F(AssetgenTest, SoundsRestartedEveryFrameAddUpWithoutClipping) {
   for (const Layered& l : kLayered) {
-    const std::string path = kAssets + "/sounds/" + std::string(l.name) + ".wav";
-    const Wav w = load_wav(SDL_RWFromFile(path.c_str(), "rb"));
-    ASSERT_TRUE(w.ok) << l.name << ": " << SDL_GetError();
+    const Wav w = load_sound(engine::SoundInfo{.name = l.name});
+    ASSERT_TRUE(w.ok) << l.name << " does not decode";
     ASSERT_EQ(w.audio.channels, 1);
     // two seconds of copies started every 1/60 s, summed as the mixer does
     const std::size_t length = static_cast<std::size_t>(w.audio.freq) * 2;
@@ -443,7 +447,8 @@ TEST(SoundMakersTest, CommittedEffectsAreWhatTheGeneratorRendersNow) {
     ASSERT_TRUE(maker.has_value()) << "no recipe for " << s.name;
     if (s.music) continue;  // a minute of music is left to the loop test above
     const Sound sound = (*maker)();
-    const std::vector<std::uint8_t> bytes = encode_wav(sound.samples, sound.channels, sound.rate);
+    const std::vector<std::uint8_t> bytes =
+        encode_ogg(sound.samples, sound.channels, sound.rate, kEffectQuality);
     const std::vector<std::uint8_t> committed = read_file(kAssets + "/sounds/" + s.file_name());
     EXPECT_TRUE(committed == bytes) << s.name << " is stale: run build/assetgen assets";
   }
