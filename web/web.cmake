@@ -25,10 +25,24 @@ set_property(TARGET rockbore APPEND PROPERTY LINK_DEPENDS
 file(GLOB_RECURSE ROCKBORE_WEB_ASSETS CONFIGURE_DEPENDS ${ROCKBORE_WEB_ASSET_GLOBS})
 set_property(TARGET rockbore APPEND PROPERTY LINK_DEPENDS ${ROCKBORE_WEB_ASSETS})
 
-# The page around the canvas, and its icon.
+# The page around the canvas, its manifest and icons, and the service worker
+# that keeps them for offline play (written after each link, with the hashes
+# of the files it caches).
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/web/index.html COPYONLY)
-configure_file(${CMAKE_SOURCE_DIR}/assets/icons/rockbore-192.png
-  ${CMAKE_BINARY_DIR}/web/icon.png COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+  ${CMAKE_BINARY_DIR}/web/manifest.webmanifest COPYONLY)
+foreach(icon rockbore-192 rockbore-512 rockbore-maskable-192 rockbore-maskable-512)
+  configure_file(${CMAKE_SOURCE_DIR}/assets/icons/${icon}.png
+    ${CMAKE_BINARY_DIR}/web/icons/${icon}.png COPYONLY)
+endforeach()
+add_custom_command(TARGET rockbore POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/sw.js -DPAGE=${CMAKE_BINARY_DIR}/web
+          -P ${CMAKE_SOURCE_DIR}/web/stamp.cmake
+  VERBATIM)
+# A change to the page or the worker alone must stamp again: relink.
+set_property(TARGET rockbore APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+  ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/stamp.cmake)
 
 # The scenario console under Node: node --no-experimental-fetch rockbore_console.js --script FILE
 set(ROCKBORE_WEB_NODE_FLAGS "${CMAKE_BINARY_DIR}/web-node.rsp")

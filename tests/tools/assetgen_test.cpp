@@ -191,7 +191,7 @@ TEST(DeflateTest, RepetitiveDataPacksSmall) {
   // A flat 100 × 100 picture is 40 KB raw; with matches it must shrink to a
   // small fraction (stored blocks would make it larger, not smaller).
   const std::vector<std::uint8_t> flat(40000, 0x42);
-  EXPECT_LT(deflate_fixed(flat).size(), 400u);
+  EXPECT_LT(zlib_compress(flat).size(), 400u);
 }
 
 TEST_F(AssetgenTest, WavReadsBackWithItsFormatAndClippedSamples) {
@@ -477,16 +477,24 @@ TEST_F(AssetgenTest, MusicIsSmallAndDecodesToWhatTheGeneratorRenders) {
 }
 
 TEST_F(AssetgenTest, CommittedIconsAreWhatTheGeneratorDrawsNow) {
-  for (const int size : kIconSizes) {
-    const std::string name = icon_file_name(size);
+  std::vector<std::pair<int, IconShape>> icons;
+  for (const int size : kIconSizes) icons.emplace_back(size, IconShape::rounded);
+  for (const int size : kMaskableIconSizes) icons.emplace_back(size, IconShape::full_bleed);
+  for (const auto& [size, shape] : icons) {
+    const std::string name = icon_file_name(size, shape);
     const Decoded d = from_surface(IMG_Load((kAssets + "/icons/" + name).c_str()));
     ASSERT_EQ(d.width, size) << name << ": " << IMG_GetError();
     ASSERT_EQ(d.height, size) << name;
-    EXPECT_TRUE(d.rgba == make_icon(size).rgba8())
+    EXPECT_TRUE(d.rgba == make_icon(size, shape).rgba8())
         << name << " is stale: run build/assetgen assets";
-    // The corners are rounded off (clear), the middle is opaque.
-    EXPECT_LT(d.alpha(0, 0), 32) << name;
     EXPECT_EQ(d.alpha(size / 2, size / 2), 255) << name;
+    if (shape == IconShape::rounded) {
+      EXPECT_LT(d.alpha(0, 0), 32) << name << ": the corners are rounded off";
+    } else {
+      // A launcher's mask may leave any part of the square: all of it is painted.
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) ASSERT_EQ(d.alpha(x, y), 255) << name << " at " << x << "," << y;
+    }
   }
 }
 

@@ -89,15 +89,18 @@ int main(int argc, char** argv) {
                 sound.seconds(), sound.channels == 2 ? "stereo" : "mono  ", sound.rate,
                 20 * std::log10(std::max(assetgen::peak(sound), 1e-9f)), ogg.size());
   }
-  for (const int size : assetgen::kIconSizes) {
-    const assetgen::Image icon = assetgen::make_icon(size);
-    const fs::path path = out_dir / "icons" / assetgen::icon_file_name(size);
+  const auto write_icon = [&](int size, assetgen::IconShape shape) {
+    const assetgen::Image icon = assetgen::make_icon(size, shape);
+    const fs::path path = out_dir / "icons" / assetgen::icon_file_name(size, shape);
     const std::vector<std::uint8_t> png = assetgen::encode_png(size, size, icon.rgba8());
     if (!write_file(path, png)) {
       ++failures;
-      continue;
+      return;
     }
     std::printf("%-60s %4d x %-4d %7zu bytes\n", path.c_str(), size, size, png.size());
-  }
+  };
+  for (const int size : assetgen::kIconSizes) write_icon(size, assetgen::IconShape::rounded);
+  for (const int size : assetgen::kMaskableIconSizes)
+    write_icon(size, assetgen::IconShape::full_bleed);
   return failures == 0 ? 0 : 1;
 }
