@@ -19,6 +19,7 @@ file(WRITE ${ROCKBORE_WEB_PAGE_FLAGS} "\
 --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
 ${ROCKBORE_WEB_PRELOADS}")
 set_target_properties(rockbore PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
+target_compile_definitions(rockbore PRIVATE ROCKBORE_WEB_PAGE)
 target_link_options(rockbore PRIVATE "@${ROCKBORE_WEB_PAGE_FLAGS}")
 set_property(TARGET rockbore APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/pre.js ${ROCKBORE_WEB_PAGE_FLAGS})
