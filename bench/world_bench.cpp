@@ -86,7 +86,7 @@ void BM_NightFrame(benchmark::State& st) {
   for (double y = kDeepRobotY - 200; y <= kDeepRobotY - 100 && ghosts < 50; y += 50) {
     for (double x = 50; x <= 1150 && ghosts < 50; x += 50, ++ghosts) {
       engine::Entity& g = w.create(Kind::monster_ghost, x, y);
-      g.field(hazards::kGhostSeenField) = 1;
+      hazards::seenPlayer(g) = 1;
     }
   }
   std::vector<engine::Handle> bolts;
@@ -216,7 +216,7 @@ void BM_FrameFallingStones(benchmark::State& st) {
         while (engine::Entity* e = w.at_point(x + 25, cell + 25)) w.destroy(*e);
       }
       engine::Entity& stone = w.create(Kind::stone, x, y);
-      stone.field(world::kStoneHasFallenField) = 1;  // drops at once, without its count
+      world::hasFallen(stone) = 1;  // drops at once, without its count
       stones.push_back(stone.handle());
       starts.push_back({x, y});
     }

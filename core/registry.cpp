@@ -1,5 +1,7 @@
 #include "core/registry.h"
 
+#include <type_traits>
+
 #include "core/kinds.h"
 #include "economy/kinds.h"
 #include "frontend/kinds.h"
@@ -33,7 +35,7 @@ constexpr double kSpeed = 60;
 constexpr engine::Color kTunnel = 0x0e141c;
 
 const engine::SceneDef kScenes[] = {
-    {.name = "menu_main",
+    {.name = scene_name(kSceneMainMenu),
      .width = 440,
      .height = 330,
      .view = kView,
@@ -41,7 +43,7 @@ const engine::SceneDef kScenes[] = {
      .background = engine::kBlack,
      .build = frontend::build_main_menu,
      .after_build = frontend::enter_main_menu},
-    {.name = "menu_options",
+    {.name = scene_name(kSceneOptions),
      .width = 440,
      .height = 330,
      .view = kView,
@@ -49,7 +51,7 @@ const engine::SceneDef kScenes[] = {
      .background = engine::kBlack,
      .build = frontend::build_options_menu,
      .after_build = nullptr},
-    {.name = "room_default",
+    {.name = scene_name(kSceneGame),
      .width = world::kSceneWidth,
      .height = world::kSceneHeight,
      .view = kView,
@@ -69,6 +71,8 @@ const engine::KindRegistry& kinds() {
   }();
   return registry;
 }
+
+static_assert(std::extent_v<decltype(kScenes)> == kSceneNames.size());
 
 std::span<const engine::SceneDef> scenes() { return kScenes; }
 

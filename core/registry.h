@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "core/scenes.h"
 #include "engine/kind.h"
 #include "engine/world.h"
 
@@ -10,11 +11,8 @@ namespace core {
 
 // Every kind of the game with its rules, built once.
 [[nodiscard]] const engine::KindRegistry& kinds();
-// The scenes in their numbered order: menu_main 0, menu_options 1, room_default 2.
+// The scenes in their numbered order (core/scenes.h): menu_main 0,
+// menu_options 1, room_default 2.
 [[nodiscard]] std::span<const engine::SceneDef> scenes();
-
-inline constexpr int kSceneMainMenu = 0;
-inline constexpr int kSceneOptions = 1;
-inline constexpr int kSceneGame = 2;
 
 }  // namespace core

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/kinds.h"
+#include "core/text.h"
 #include "economy/shop.h"
 #include "economy/upgrades.h"
-#include "frontend/hud.h"
 #include "player/camera.h"
 
 namespace economy {
@@ -55,7 +55,7 @@ void fill_up(engine::World& w, std::size_t r, double core::GameState::*value,
   auto& s = core::state(w);
   core::ShopRow& row = s.player_shop_special[r];
   if (!held(row) || !(s.*value < 100 * level - engine::kTolerance)) return;
-  const std::string restored = frontend::whole_number(s.*maximum - s.*value);
+  const std::string restored = core::whole_number(s.*maximum - s.*value);
   row.level -= 1;
   s.*value += s.*maximum;
   s.newSpecialUsed = std::string(notice) + restored;
@@ -155,12 +155,12 @@ void screen_draw(engine::World& w, engine::Entity& e) {
   if (engine::nearly(row.owned, 0)) {
     p.text(x + 129, y + 220, "Purchase");
     if (engine::nearly(s.maxedOut, 0)) {
-      p.text(x + 129, y + 230, "Cost: " + frontend::whole_number(kSpecials[r].price));
+      p.text(x + 129, y + 230, "Cost: " + core::whole_number(kSpecials[r].price));
     } else {
       p.text(x + 125, y + 230, "MAXED OUT!");
     }
   }
-  p.text(x + 130, y + 180, "Quantity: " + frontend::whole_number(row.level));
+  p.text(x + 130, y + 180, "Quantity: " + core::whole_number(row.level));
   p.set_align(engine::Align::left);
 }
 

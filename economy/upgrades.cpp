@@ -6,8 +6,8 @@
 
 #include "core/kinds.h"
 #include "core/sound.h"
+#include "core/text.h"
 #include "economy/shop.h"
-#include "frontend/hud.h"
 
 namespace economy {
 
@@ -27,7 +27,7 @@ std::optional<double> next_level_price(double stored) {
 
 std::string cost_text(double stored) {
   const auto price = next_level_price(stored);
-  return price ? frontend::whole_number(*price) : std::string("Infinite");
+  return price ? core::whole_number(*price) : std::string("Infinite");
 }
 
 engine::Rect left_item_region(double x, double y) { return {x - 25, y + 50, 30, 77}; }

@@ -199,8 +199,18 @@ class World {
   void apply_pending_scene();
   // Runs the phases of one frame; false when a scene change cut it short.
   [[nodiscard]] bool run_phases();
+  // The phases, in the order run_phases() runs them; those that run rules are
+  // false when a scene change cut them short.
+  [[nodiscard]] bool run_timers();
+  // Runs one rule of every entity's kind (the key rules, the update rules).
+  [[nodiscard]] bool run_rules(Rule KindDef::*which);
+  [[nodiscard]] bool run_pointer_rules();
+  void run_motion();
   void step_motion(Entity& e);
   [[nodiscard]] bool collide();
+  void advance_frames();
+  [[nodiscard]] bool draw_pass();
+  [[nodiscard]] bool overlay_pass();
   // Whether `other` stops `mover` in solid contact.
   [[nodiscard]] bool stops(const Entity& mover, const Entity& other) const;
   // Moves e (put back before its step) on towards `tried` until it touches what

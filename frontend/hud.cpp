@@ -3,26 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "core/game_state.h"
+#include "core/text.h"
 #include "economy/specials.h"
 #include "hazards/laser.h"
 
 namespace frontend {
 
 using core::Kind;
+using core::whole_number;
 using engine::Color;
 using engine::kBlack;
 using engine::kWhite;
-
-std::string whole_number(double value) {
-  // + 0.0 turns a rounded -0 into 0.
-  const double rounded = std::round(value) + 0.0;
-  std::array<char, 320> buf{};  // wide enough for every finite double
-  std::snprintf(buf.data(), buf.size(), "%.0f", rounded);
-  return buf.data();
-}
 
 std::string delimitstr(std::string_view digits) {
   std::string out;

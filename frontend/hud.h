@@ -19,10 +19,6 @@ namespace frontend {
 inline constexpr int kLayerHud = 1000;
 inline constexpr double kNoticeFrames = 30;
 
-// A number as the HUD and the shop screens write it: rounded to a whole
-// number, no decimals, no separators.
-[[nodiscard]] std::string whole_number(double value);
-
 // Thousands separators, counted from the right: "2500" gives "2,500".
 [[nodiscard]] std::string delimitstr(std::string_view digits);
 

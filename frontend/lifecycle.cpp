@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/kinds.h"
-#include "core/registry.h"
+#include "core/scenes.h"
 #include "persistence/save.h"
 
 namespace frontend {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/scenes.h"
 #include "frontend/controls.h"
 #include "frontend/kinds.h"
 #include "frontend/pause.h"
@@ -67,13 +68,13 @@ void play_released(World& w, Entity& e) {
 
 void play_timer(World& w, Entity&, int timer) {
   if (timer != 0) return;
-  w.goto_scene("room_default");
+  w.goto_scene(core::scene_name(core::kSceneGame));
   destroyMainMenu(w);
 }
 
 void options_pressed(World& w, Entity&) {
   play_selection_sound(w);
-  w.goto_scene("menu_options");
+  w.goto_scene(core::scene_name(core::kSceneOptions));
   destroyMainMenu(w);
 }
 

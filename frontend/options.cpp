@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "core/registry.h"
+#include "core/scenes.h"
 #include "engine/durable.h"
 #include "frontend/kinds.h"
 #include "frontend/menus.h"
@@ -85,12 +85,11 @@ void resume_pressed(World& w, Entity& e) {
 // Enters the scene the pause came from; the game scene rebuilds itself from the save.
 void resume_timer(World& w, Entity&, int timer) {
   if (timer != 0) return;
-  const auto scenes = core::scenes();
   const double room = core::state(w).pausedRoom;
-  const auto index = room >= 0 && room < static_cast<double>(scenes.size())
+  const auto index = room >= 0 && room < static_cast<double>(core::kSceneNames.size())
                          ? static_cast<std::size_t>(room)
                          : static_cast<std::size_t>(core::kSceneGame);
-  w.goto_scene(scenes[index].name);
+  w.goto_scene(core::kSceneNames[index]);
   destroyOptionMenu(w);
 }
 
@@ -99,7 +98,7 @@ void return_pressed(World& w, Entity&) {
   play_selection_sound(w);
   show_banner(w);
   core::state(w).pausedRoom = core::kSceneOptions;
-  w.goto_scene("menu_main");
+  w.goto_scene(core::scene_name(core::kSceneMainMenu));
 }
 
 }  // namespace

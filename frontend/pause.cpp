@@ -5,7 +5,7 @@
 
 #include "core/game_state.h"
 #include "core/kinds.h"
-#include "core/registry.h"
+#include "core/scenes.h"
 #include "economy/shop.h"
 #include "frontend/menus.h"
 #include "frontend/volume.h"
@@ -51,7 +51,7 @@ void pause_key_rule(World& w, Entity& robot) {
   if (!w.input().held(engine::key::escape)) return;
   create_loading_cover(w, w.view().left, w.view().top);
   core::state(w).pausedRoom = core::kSceneGame;
-  robot.timers[11] = 1;
+  robot.timers[kPauseTimer] = 1;
 }
 
 // Clearing the scene runs thousands of block destroy rules, each starting the
@@ -63,7 +63,7 @@ void pause_key_rule(World& w, Entity& robot) {
 void pause_timer(World& w, Entity&) {
   economy::destroyShop(w);
   persistence::saveGame(w);
-  w.goto_scene("menu_options");
+  w.goto_scene(core::scene_name(core::kSceneOptions));
   destroyGameRoom(w);
   for (const engine::SoundInfo& sound : w.catalog().sounds) {
     if (!sound.music) w.audio().stop(sound.name);

@@ -5,12 +5,17 @@
 
 namespace frontend {
 
+// The robot's countdowns that the pause runs on (the robot's own are in
+// player/robot.h).
+inline constexpr int kVolumeTimer = 5;
+inline constexpr int kPauseTimer = 11;
+
 // Robot key rule: while Escape is held, a loading cover goes over the view,
-// pausedRoom becomes 2 and the robot's timer 11 is armed to 1 frame.
+// pausedRoom becomes 2 and the robot's kPauseTimer is armed to 1 frame.
 void pause_key_rule(engine::World& w, engine::Entity& robot);
-// Robot timer 11: save, request the options scene, destroy the game scene's entities.
+// Robot kPauseTimer: save, request the options scene, destroy the game scene's entities.
 void pause_timer(engine::World& w, engine::Entity& robot);
-// Robot timer 5: the master volume rises to the saved sound volume.
+// Robot kVolumeTimer: the master volume rises to the saved sound volume.
 void restore_master_volume(engine::World& w);
 
 void destroyGameRoom(engine::World& w);

@@ -34,10 +34,10 @@ void create_ghost(World& w, Entity& ghost) {
   ghost.gravity = 0;
   // The four pictures bob and sway at a slow drift, not at one per frame.
   ghost.anim_speed = kGhostAnimation;
-  ghost.field(kGhostSeenField) = 0;
-  ghost.field(kGhostHpField) = kGhostHp;
-  ghost.field(kGhostHpMaxField) = kGhostHp;
-  ghost.field(kGhostSpeedField) = kGhostSpeed;
+  seenPlayer(ghost) = 0;
+  monster_hp(ghost) = kGhostHp;
+  monster_hp_max(ghost) = kGhostHp;
+  monster_speed(ghost) = kGhostSpeed;
 }
 
 void update_ghost(World& w, Entity& ghost) {
@@ -62,24 +62,24 @@ void update_ghost(World& w, Entity& ghost) {
   if (robot != nullptr) {
     const double gap = World::gap(ghost, *robot);
     // 4. Sight: once within the light, never forgotten.
-    if (ghost.field(kGhostSeenField) == 0 && gap < s.lighting_radius() - engine::kTolerance) {
-      ghost.field(kGhostSeenField) = 1;
+    if (seenPlayer(ghost) == 0 && gap < s.lighting_radius() - engine::kTolerance) {
+      seenPlayer(ghost) = 1;
     }
     // 5. Chase: this replaces the vertical speed of steps 1 and 2.
-    if (ghost.field(kGhostSeenField) == 1) {
-      World::move_towards(ghost, robot->x(), robot->y(), ghost.field(kGhostSpeedField));
+    if (seenPlayer(ghost) == 1) {
+      World::move_towards(ghost, robot->x(), robot->y(), monster_speed(ghost));
     }
     // 6. Contact drains the robot.
     if (gap < kTouching) s.player_health -= ghost_drain(s.build_level());
   }
   // 7, 8. Gone by day, or with its hit points.
-  if (engine::nearly(s.day, 1) || ghost.field(kGhostHpField) <= engine::kTolerance) {
+  if (engine::nearly(s.day, 1) || monster_hp(ghost) <= engine::kTolerance) {
     w.destroy(ghost);
   }
 }
 
-void hit_by_laser(World&, Entity& ghost, Entity&) { ghost.field(kGhostHpField) -= kLaserDamage; }
-void caught_in_explosion(World&, Entity& ghost, Entity&) { ghost.field(kGhostHpField) = 0; }
+void hit_by_laser(World&, Entity& ghost, Entity&) { monster_hp(ghost) -= kLaserDamage; }
+void caught_in_explosion(World&, Entity& ghost, Entity&) { monster_hp(ghost) = 0; }
 void stop_sinking(World&, Entity& ghost, Entity&) { ghost.vspeed = 0; }
 
 void draw_ghost(World& w, Entity& ghost) {
@@ -88,8 +88,8 @@ void draw_ghost(World& w, Entity& ghost) {
   const double y = ghost.y();
   Entity* robot = robot_of(w);
   const double gap = robot != nullptr ? World::gap(ghost, *robot) : 0;
-  const double hp = ghost.field(kGhostHpField);
-  const double hp_max = ghost.field(kGhostHpMaxField);
+  const double hp = monster_hp(ghost);
+  const double hp_max = monster_hp_max(ghost);
   // 1. The health bar: no background, no border, only the part still left.
   if (robot != nullptr && gap < kBarDistance && hp < kGhostHp - engine::kTolerance) {
     const double share = hp_max > 0 ? std::clamp(hp / hp_max, 0.0, 1.0) : 0;

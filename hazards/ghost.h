@@ -25,6 +25,21 @@ inline constexpr int kGhostHpMaxField = 1;
 inline constexpr int kGhostSpeedField = 2;
 inline constexpr int kGhostSeenField = 3;
 
+// The ghost's own fields by their names: its hit points and their maximum, its
+// chase speed, and whether it has seen the robot (0 or 1).
+[[nodiscard]] inline double& monster_hp(engine::Entity& ghost) {
+  return ghost.field(kGhostHpField);
+}
+[[nodiscard]] inline double& monster_hp_max(engine::Entity& ghost) {
+  return ghost.field(kGhostHpMaxField);
+}
+[[nodiscard]] inline double& monster_speed(engine::Entity& ghost) {
+  return ghost.field(kGhostSpeedField);
+}
+[[nodiscard]] inline double& seenPlayer(engine::Entity& ghost) {
+  return ghost.field(kGhostSeenField);
+}
+
 inline constexpr double kGhostHp = 100;
 inline constexpr double kGhostSpeed = 0.45;     // px per frame, once it has seen the robot
 inline constexpr double kGhostGravity = 0.115;  // pointing down

@@ -21,7 +21,7 @@ constexpr int kExplosionLayer = 13;
 
 void create_charge(World&, Entity& charge) {
   charge.anim_speed = kTntAnimSpeed;
-  charge.timers[0] = kTntFuse;
+  charge.timers[kFuseTimer] = kTntFuse;
 }
 
 // The charge never moves by speed: it drops straight onto the first entity
@@ -37,16 +37,16 @@ void settle_charge(World& w, Entity& charge) {
 void stop_charge(World&, Entity& charge, Entity&) { charge.vspeed = 0; }
 
 void charge_timer(World& w, Entity& charge, int timer) {
-  if (timer == 0) blast(w, charge);
+  if (timer == kFuseTimer) blast(w, charge);
 }
 
 void create_explosion(World&, Entity& explosion) {
   explosion.anim_speed = kExplosionAnimSpeed;
-  explosion.timers[0] = kExplosionLife;
+  explosion.timers[kExplosionTimer] = kExplosionLife;
 }
 
 void explosion_timer(World& w, Entity& explosion, int timer) {
-  if (timer == 0) w.destroy(explosion);
+  if (timer == kExplosionTimer) w.destroy(explosion);
 }
 
 void burn_robot(World& w, Entity&, Entity&) {

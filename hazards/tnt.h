@@ -17,6 +17,9 @@ namespace hazards {
 inline constexpr double kTntFuse = 90;
 inline constexpr double kTntAnimSpeed = 0.05;
 inline constexpr double kExplosionLife = 6;
+// The countdowns: the charge's fuse, and the frames an explosion lasts.
+inline constexpr int kFuseTimer = 0;
+inline constexpr int kExplosionTimer = 0;
 inline constexpr double kExplosionAnimSpeed = 13;
 inline constexpr double kBlastEnergy = 0.05;
 // Where the explosion stands from the charge.
@@ -45,7 +48,7 @@ inline constexpr double kChargeOffsetX = 12;
   return 10 + 10 * (build_level / 5);
 }
 
-// Timer 0 of a charge: the blast, then the charge goes.
+// The charge's kFuseTimer: the blast, then the charge goes.
 void blast(engine::World& w, engine::Entity& charge);
 
 // Registers `tnt` and `explosion`.

@@ -31,7 +31,7 @@ inline constexpr std::array kAlwaysActive = {
 // then pulls the view up until the robot sits inside its borders).
 void place_camera(engine::World& w, engine::Entity& robot);
 
-// The robot's timer 3: freeze what lies wholly outside the window (the robot
+// The robot's kActivationTimer: freeze what lies wholly outside the window (the robot
 // excepted), wake what overlaps it and the always-active kinds, and arm the
 // next pass.
 void activation_pass(engine::World& w, engine::Entity& robot);

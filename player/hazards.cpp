@@ -4,9 +4,12 @@
 #include <limits>
 
 #include "core/game_state.h"
-#include "core/registry.h"
+#include "core/scenes.h"
+// Up to the economy: a death closes an open shop panel, which the scene change
+// would otherwise drop without its key regions.
 #include "economy/shop.h"
 #include "persistence/save.h"
+#include "player/robot.h"
 
 namespace player {
 
@@ -66,11 +69,13 @@ void death_test(engine::World& w, engine::Entity&) {
   // still take their key regions with them.
   economy::destroyShop(w);
   w.destroy_all(core::Kind::shop_specials_toolbar);
-  w.goto_scene(core::scenes()[core::kSceneMainMenu].name);
+  w.goto_scene(core::scene_name(core::kSceneMainMenu));
 }
 
 void arm_depth_timer(engine::World&, engine::Entity& robot) {
-  if (robot.y() > kSurface + kTolerance && robot.timers[0] < 0) robot.timers[0] = kDepthEvery;
+  if (robot.y() > kSurface + kTolerance && robot.timers[kDepthTimer] < 0) {
+    robot.timers[kDepthTimer] = kDepthEvery;
+  }
 }
 
 void depth_damage(engine::World& w, engine::Entity& robot) {

@@ -9,9 +9,9 @@ namespace player {
 // Update step: health at or below 0 deletes the save and enters the main menu;
 // the rest of the update still runs in that frame.
 void death_test(engine::World& w, engine::Entity& robot);
-// Update step: below y 200 with timer 0 idle, timer 0 is armed to 900 frames.
+// Update step: below y 200 with kDepthTimer idle, kDepthTimer is armed to 900 frames.
 void arm_depth_timer(engine::World& w, engine::Entity& robot);
-// Timer 0: health drops by the depth band's damage divided by the build level.
+// kDepthTimer: health drops by the depth band's damage divided by the build level.
 void depth_damage(engine::World& w, engine::Entity& robot);
 // Last update step: coming to rest more than 300 px below hoverMax hurts.
 void fall_damage(engine::World& w, engine::Entity& robot);

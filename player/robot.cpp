@@ -7,6 +7,10 @@
 #include "core/kinds.h"
 #include "core/sound.h"
 #include "engine/angle.h"
+// The one include from player/ up to frontend/: the robot carries the pause
+// (Escape is its key rule, the save runs on its kPauseTimer), so the pause
+// lives and dies with the game scene; what the pause does (the save, the
+// loading cover, the options menu) is the front end's.
 #include "frontend/pause.h"
 #include "persistence/save.h"
 #include "player/camera.h"
@@ -123,10 +127,10 @@ void create_robot(World& w, Entity& robot) {
     w.audio().play("sound_background_default", true);
   }
   s.player_energy += 20;
-  // Silent while the world settles; timer 5 brings the sound back.
+  // Silent while the world settles; kVolumeTimer brings the sound back.
   w.audio().set_master(0);
   robot.timers[kActivationTimer] = 7.5;
-  robot.timers[kVolumeTimer] = 15;
+  robot.timers[frontend::kVolumeTimer] = 15;
 }
 
 void update_robot(World& w, Entity& robot) {
@@ -157,10 +161,10 @@ void robot_timer(World& w, Entity& robot, int timer) {
     case kActivationTimer:
       activation_pass(w, robot);
       break;
-    case kVolumeTimer:
+    case frontend::kVolumeTimer:
       frontend::restore_master_volume(w);
       break;
-    case kPauseTimer:
+    case frontend::kPauseTimer:
       frontend::pause_timer(w, robot);
       break;
     default:

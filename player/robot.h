@@ -9,11 +9,10 @@
 
 namespace player {
 
-// Robot timers.
+// Robot timers. Timers 5 and 11 belong to the pause (frontend/pause.h:
+// kVolumeTimer, kPauseTimer).
 inline constexpr int kDepthTimer = 0;
 inline constexpr int kActivationTimer = 3;
-inline constexpr int kVolumeTimer = 5;
-inline constexpr int kPauseTimer = 11;
 
 // Sprite frames: facing right or left, on the ground or in the air.
 inline constexpr double kFrameRightGround = 0;

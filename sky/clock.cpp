@@ -1,7 +1,7 @@
 #include "sky/clock.h"
 
 #include "core/game_state.h"
-#include "core/registry.h"
+#include "core/scenes.h"
 #include "world/kinds.h"
 
 namespace sky {

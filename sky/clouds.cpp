@@ -52,7 +52,7 @@ void create_cloud(World& w, Entity& cloud) {
   cloud.yscale = 0.25 + w.random().real(0.25);
   // Rounding makes the first and the last picture half as likely as the others.
   const double picture = std::round(w.random().real(9));
-  cloud.field(kRandomizerField) = picture;
+  randomizer(cloud) = picture;
   cloud.sprite = w.sprite(kCloudSprites[static_cast<std::size_t>(picture)]);
   cloud.anim_speed = 1;
 }

@@ -25,6 +25,9 @@ inline constexpr int kWindTimer = 1;
 // The cloud's own field: the picture drawn at its creation, 0 to 9.
 inline constexpr std::string_view kCloudFields[] = {"randomizer"};
 inline constexpr int kRandomizerField = 0;
+[[nodiscard]] inline double& randomizer(engine::Entity& cloud) {
+  return cloud.field(kRandomizerField);
+}
 
 inline constexpr std::array<std::string_view, 10> kCloudSprites = {
     "cloud0", "cloud1", "cloud2", "cloud3", "cloud4",

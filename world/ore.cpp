@@ -3,6 +3,9 @@
 #include <optional>
 #include <utility>
 
+// The save sits below the terrain: it knows the state record and the kinds,
+// not the blocks' rules, so a block made at the scene's start asks it for its
+// saved cell.
 #include "persistence/save.h"
 #include "world/blocks.h"
 
@@ -107,8 +110,8 @@ void deeper_dirt_timer(World& w, Entity& block, int timer) {
 }
 
 void create_stone(World& w, Entity& block) {
-  block.field(kStoneTimerField) = 0;
-  block.field(kStoneHasFallenField) = 0;
+  stone_timer(block) = 0;
+  hasFallen(block) = 0;
   for (const auto& p : kStartArea) {
     if (!still(block, Kind::stone)) return;
     if (w.at_point(p.x, p.y, Kind::stone) != &block) continue;

@@ -85,6 +85,12 @@ inline constexpr std::array<engine::Vec2, 3> kStartArea = {{{575, 225}, {625, 22
 inline constexpr std::string_view kStoneFields[] = {"timer", "hasFallen"};
 inline constexpr int kStoneTimerField = 0;
 inline constexpr int kStoneHasFallenField = 1;
+[[nodiscard]] inline double& stone_timer(engine::Entity& stone) {
+  return stone.field(kStoneTimerField);
+}
+[[nodiscard]] inline double& hasFallen(engine::Entity& stone) {
+  return stone.field(kStoneHasFallenField);
+}
 
 // Held by the layout while it creates the terrain: the thousands of blocks
 // created then ask once whether a save exists, not each on its own (nothing

@@ -25,20 +25,18 @@ constexpr double kRestProbe = 1;
 }
 
 void lose_support(Entity& stone) {
-  double& timer = stone.field(kStoneTimerField);
-  double& has_fallen = stone.field(kStoneHasFallenField);
-  if (engine::nearly(has_fallen, 1)) {
+  if (engine::nearly(hasFallen(stone), 1)) {
     stone.vspeed = kStoneFallSpeed;
-    timer = kStoneWait;
+    stone_timer(stone) = kStoneWait;
   } else {
-    timer += 1;
+    stone_timer(stone) += 1;
   }
-  if (engine::nearly(timer, kStoneWait)) {
+  if (engine::nearly(stone_timer(stone), kStoneWait)) {
     stone.gravity = kStoneGravity;
     stone.gravity_direction = kDown;
     stone.vspeed += kStoneNudge;
-    has_fallen = 1;
-    timer = 0;
+    hasFallen(stone) = 1;
+    stone_timer(stone) = 0;
   }
 }
 
@@ -52,7 +50,7 @@ void rest(World& w, Entity& stone) {
     s.player_health -= 1 + s.build_level() / 5;
   }
   stone.vspeed = 0;
-  stone.field(kStoneTimerField) = 0;
+  stone_timer(stone) = 0;
 }
 
 }  // namespace

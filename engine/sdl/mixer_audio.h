@@ -15,6 +15,8 @@
 
 #include "engine/audio.h"
 #include "engine/catalog.h"
+// Without a device the SDL backend plays through the recording one, which
+// keeps the same time (what plays, for how long) without restating it here.
 #include "engine/headless/recording_audio.h"
 
 struct Mix_Chunk;

@@ -10,6 +10,7 @@
 
 #include "economy/shop.h"
 #include "engine/input.h"
+#include "player/robot.h"
 #include "tests/economy/fixture.h"
 
 namespace {
@@ -227,7 +228,7 @@ TEST_F(Specials, CallForHelpEmptiesTheHoldAndTeleportKeepsIt) {
     SCOPED_TRACE(c.what);
     robot().set_position(300, 2000);
     robot().vspeed = 4;
-    const double timer = robot().timers[3];
+    const double timer = robot().timers[player::kActivationTimer];
     for (const economy::SalePrice& p : economy::kSalePrices) s().*p.counter = 1;
     s().player_money = 1234;
     s().player_shop_special[c.row].level = 1;
@@ -235,7 +236,7 @@ TEST_F(Specials, CallForHelpEmptiesTheHoldAndTeleportKeepsIt) {
     EXPECT_DOUBLE_EQ(robot().x(), 950);
     EXPECT_DOUBLE_EQ(robot().y(), 150);
     EXPECT_DOUBLE_EQ(robot().vspeed, 4);  // only the position changes
-    EXPECT_DOUBLE_EQ(robot().timers[3], timer);
+    EXPECT_DOUBLE_EQ(robot().timers[player::kActivationTimer], timer);
     EXPECT_DOUBLE_EQ(core::currentCargoTotal(s()), c.keeps_hold ? 12 : 0);
     EXPECT_DOUBLE_EQ(s().player_money, 1234);
     EXPECT_EQ(s().newSpecialUsed, c.notice);

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "core/text.h"
 #include "economy/shop.h"
 #include "economy/upgrades.h"
 #include "engine/input.h"
-#include "frontend/hud.h"
 #include "tests/economy/fixture.h"
 
 namespace {
@@ -92,8 +92,8 @@ TEST_F(UpgradeScreens, EveryLevelShowsTheCostThatThePurchaseTakes) {
       row(screen, 0).level = c.level;
       s().player_money = c.price;
       frames();
-      EXPECT_EQ(drawn("Upgrade Cost: " + frontend::whole_number(c.price)), 1);
-      EXPECT_EQ(drawn("Level: " + frontend::whole_number(c.level)), 1);
+      EXPECT_EQ(drawn("Upgrade Cost: " + core::whole_number(c.price)), 1);
+      EXPECT_EQ(drawn("Level: " + core::whole_number(c.level)), 1);
       tap_key(key::insert);
       EXPECT_EQ(row(screen, 0).level, c.level + 1);
       EXPECT_EQ(s().player_money, 0);

@@ -179,7 +179,7 @@ TEST_F(GhostTest, TheHealthBarShowsAHurtGhostCloseToTheRobot) {
     // On the surface row left of the robot, resting on the ground.
     engine::Entity& ghost = ghost_at(0, 0);
     ghost.set_position(950 - 50 - c.distance, 150);
-    ghost.field(hazards::kGhostHpField) = c.hp;
+    hazards::monster_hp(ghost) = c.hp;
     frames(1);
     ASSERT_NEAR(World::gap(ghost, robot()), c.distance, 1e-9);
     const double x = ghost.x();

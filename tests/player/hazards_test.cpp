@@ -4,6 +4,7 @@
 
 #include "core/identity.h"
 #include "persistence/save.h"
+#include "player/robot.h"
 #include "tests/core/game_fixture.h"
 
 namespace {
@@ -73,9 +74,9 @@ TEST_F(HazardsTest, TheDepthTimerIsArmedOnlyBelowTheSurfaceAndOnlyWhenIdle) {
   engine::Entity& r = robot();
   for (const Case& c : cases) {
     r.set_y(c.y);
-    r.timers[0] = c.before;
+    r.timers[player::kDepthTimer] = c.before;
     player::arm_depth_timer(w(), r);
-    EXPECT_EQ(r.timers[0], c.after) << "y " << c.y << " timer " << c.before;
+    EXPECT_EQ(r.timers[player::kDepthTimer], c.after) << "y " << c.y << " timer " << c.before;
   }
 }
 

@@ -32,7 +32,7 @@ TEST_F(Clouds, EachCloudShowsThePictureItsRandomizerNames) {
   std::array<int, 10> seen{};
   for (int i = 0; i < 9000; ++i) {
     engine::Entity& c = w().create(Kind::cloud, 100, 20);
-    const double picture = c.field(sky::kRandomizerField);
+    const double picture = sky::randomizer(c);
     ASSERT_EQ(picture, std::round(picture));
     ASSERT_GE(picture, 0);
     ASSERT_LE(picture, 9);

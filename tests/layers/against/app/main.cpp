@@ -1,0 +1,3 @@
+// The program may include the registry and SDL.
+#include "core/registry.h"
+#include <SDL2/SDL.h>

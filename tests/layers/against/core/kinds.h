@@ -1,0 +1,2 @@
+// Below every rule folder: may not include one.
+#include "world/blocks.h"

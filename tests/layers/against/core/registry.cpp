@@ -1,0 +1,2 @@
+// The glue includes every folder.
+#include "world/kinds.h"

@@ -1,0 +1,2 @@
+// SDL is the backend's alone.
+#include <SDL2/SDL.h>

@@ -1,0 +1,3 @@
+// The backend may include SDL and the recording backend.
+#include <SDL2/SDL.h>
+#include "engine/headless/recording_audio.h"

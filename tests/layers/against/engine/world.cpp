@@ -1,0 +1,2 @@
+// The platform knows nothing of the game.
+#include "core/kinds.h"

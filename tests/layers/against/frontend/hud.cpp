@@ -1,0 +1,2 @@
+// The front end shows the economy.
+#include "economy/specials.h"

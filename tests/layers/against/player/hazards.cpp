@@ -1,0 +1,2 @@
+// A rule may not include the session.
+#include "core/session.h"

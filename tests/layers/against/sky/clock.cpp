@@ -1,0 +1,2 @@
+// A rule may not include the registry.
+#include "core/registry.h"

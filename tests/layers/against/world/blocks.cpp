@@ -1,0 +1,2 @@
+// A rule may not include the program.
+#include "app/options.h"
