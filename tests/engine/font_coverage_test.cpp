@@ -111,12 +111,18 @@ TEST(FontCoverageTest, FindsTheCharactersOfLiteralsAndNotOfComments) {
   for (const auto& [src, want] : cases) EXPECT_EQ(literal_characters(src), want) << src;
 }
 
-// Everything the game's own code may draw: its source files, the tests and tools left out.
+// Everything the game's own code may draw: the source files of every folder
+// of the tree but the tests, tools, benchmarks and build folders.
 std::set<char32_t> characters_in_the_code(const fs::path& root, std::vector<fs::path>& files) {
+  const std::set<std::string> not_the_game = {"tests", "tools", "bench", "scripts", "packaging",
+                                              "cmake", "web", "out"};
   std::set<char32_t> all;
-  for (const char* folder : {"app", "assets", "core", "economy", "engine", "frontend", "hazards",
-                             "persistence", "player", "sky", "world"}) {
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+  for (const auto& top : fs::directory_iterator(root)) {
+    const std::string name = top.path().filename().string();
+    if (!top.is_directory() || name.starts_with(".") || name.starts_with("build") ||
+        not_the_game.contains(name))
+      continue;
+    for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
       const fs::path& p = entry.path();
       if (p.extension() != ".cpp" && p.extension() != ".h") continue;
       std::ifstream in(p, std::ios::binary);
