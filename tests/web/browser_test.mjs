@@ -8,14 +8,20 @@
 // hidden, keeps what was dug through a reload without a pause, plays from its
 // service worker with the network and the HTTP cache off, and a second tab
 // says so and writes nothing.
-//   node tests/web/browser_test.mjs URL
+//   node tests/web/browser_test.mjs URL [FOLDER]
+// FOLDER is the served copy of the page: given, a newer build is put in its
+// place and the page must take it whole at its next start.
 // (puppeteer-core is found through NODE_PATH; CHROMIUM names the browser.)
+import { execFileSync } from 'node:child_process';
+import { appendFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
 
 const url = process.argv[2];
+const servedFolder = process.argv[3];
 if (!url) {
   console.error('usage: node browser_test.mjs URL');
   process.exit(2);
@@ -430,6 +436,73 @@ try {
       (await storedAt(first)) === stored &&
         (await first.evaluate(() => localStorage.getItem('rockbore-saves'))) === kept,
       'the second tab wrote nothing',
+    );
+    await context.close();
+  }
+
+  // A newer build on the server: the page plays the one it has while the
+  // service worker fetches the new one whole, and takes it at the next start;
+  // the old cache is gone then.
+  if (servedFolder) {
+    const context = await browser.createBrowserContext();
+    const p = await phonePage(context);
+    await p.goto(seeded.href, { waitUntil: 'load' });
+    check(await waitForFrames(p, 1, 30000), 'the first build shows the main menu');
+    await p.evaluate(() => navigator.serviceWorker.ready);
+    const caches1 = await p.evaluate(() => caches.keys());
+    appendFileSync(`${servedFolder}/index.html`, '<!-- the newer build -->\n');
+    const repo = fileURLToPath(new URL('../..', import.meta.url));
+    execFileSync('cmake', [`-DSOURCE=${repo}/web/sw.js`, `-DPAGE=${servedFolder}`, '-P', `${repo}/web/stamp.cmake`]);
+    const isNewer = () => p.evaluate(() => new XMLSerializer().serializeToString(document).includes('the newer build'));
+    await p.reload({ waitUntil: 'load' });
+    check(await waitForFrames(p, 1, 30000), 'the next start shows the main menu');
+    check(!(await isNewer()), 'the page started as the build it had');
+    let waiting = false;
+    for (let i = 0; i < 100 && !waiting; i++) {
+      await sleep(100);
+      waiting = await p.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+    }
+    const caches2 = await p.evaluate(() => caches.keys());
+    check(
+      waiting && caches2.length === 2 && caches2.includes(caches1[0]),
+      `the newer build waits in a cache of its own (${caches2.join(', ')})`,
+    );
+    await p.reload({ waitUntil: 'load' });
+    let newer = false;
+    for (let i = 0; i < 100 && !newer; i++) {
+      await sleep(100);
+      newer = await isNewer().catch(() => false);
+    }
+    check(newer && (await waitForFrames(p, 1, 30000)), 'the start after that is the newer build');
+    const caches3 = await p.evaluate(() => caches.keys());
+    check(
+      caches3.length === 1 && caches3[0] !== caches1[0] && caches2.includes(caches3[0]),
+      `the older cache is deleted (${caches3.join(', ')})`,
+    );
+    check(p.errors.length === 0, `no errors across the update${p.errors.length ? ': ' + p.errors.join(' | ') : ''}`);
+
+    // A build caught half uploaded: the worker names a script the server does
+    // not have yet. Nothing of it is cached, and the page stays as it was.
+    appendFileSync(`${servedFolder}/index.html`, '<!-- a third build -->\n');
+    execFileSync('cmake', [`-DSOURCE=${repo}/web/sw.js`, `-DPAGE=${servedFolder}`, '-P', `${repo}/web/stamp.cmake`]);
+    appendFileSync(`${servedFolder}/rockbore.js`, '\n// not the script the worker was stamped with\n');
+    await p.reload({ waitUntil: 'load' });
+    check(await waitForFrames(p, 1, 30000), 'with a half-uploaded build on the server, the page starts');
+    // The worker's try: at least two seconds, and until it is no longer installing.
+    let halfWaiting = false;
+    for (let i = 0; i < 150; i++) {
+      await sleep(100);
+      const state = await p.evaluate(async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        return reg.installing ? 'installing' : reg.waiting ? 'waiting' : 'none';
+      });
+      halfWaiting = state === 'waiting';
+      if (i >= 20 && state !== 'installing') break;
+    }
+    const caches4 = await p.evaluate(() => caches.keys());
+    check(
+      !halfWaiting && caches4.length === 1 && caches4[0] === caches3[0],
+      `a half-uploaded build is not taken (${caches4.join(', ')})`,
     );
     await context.close();
   }
