@@ -143,7 +143,8 @@ Module['preRun'].push(function () {
     Module['rockboreSaveMount'] = mount;
     FS.syncfs(true, function (err) {
       if (err) console.error('rockbore: the saved games could not be read: ' + err);
-      else rockboreSaves.takeNewer();
+      // Also when IndexedDB failed: the copy in localStorage is then all there is.
+      rockboreSaves.takeNewer();
       removeRunDependency('rockbore-saves');
     });
   }
