@@ -380,6 +380,47 @@ try {
     await context.close();
   }
 
+  // The page gone before IndexedDB stored anything of it: the next start
+  // takes the localStorage copy, whole, and hands it on to IndexedDB. Then an
+  // older localStorage copy gives way to IndexedDB's newer one.
+  {
+    const context = await browser.createBrowserContext();
+    const p = await phonePage(context);
+    await p.goto(seeded.href, { waitUntil: 'load' });
+    check(await waitForFrames(p, 1, 30000), 'one more new profile shows the main menu');
+    await p.evaluate(() => {
+      const syncfs = FS.syncfs;
+      FS.syncfs = function (populate, done) {
+        if (populate === true) return syncfs.apply(this, arguments);
+        (typeof populate === 'function' ? populate : done)(null);  // IndexedDB never gets it
+      };
+    });
+    await playAndDig(p);
+    await p.reload({ waitUntil: 'load' });
+    check(await waitForFrames(p, 1, 30000), 'the page shows the main menu again');
+    check(holdsTheDig(await readSave(p)), 'a save IndexedDB never stored comes back from localStorage');
+    check(await waitForStored(p), 'and is handed on to IndexedDB');
+
+    // An older localStorage copy loses to IndexedDB's newer one, and goes.
+    // (Written from another page of the site: the game's own page keeps a
+    // fresh copy as it goes.)
+    const stored = await readSave(p);
+    await p.goto(new URL('manifest.webmanifest', url).href, { waitUntil: 'load' });
+    await p.evaluate((path) => {
+      const old = btoa('[Player1]\nplayer_cargo_dirt=7\n');
+      localStorage.setItem('rockbore-saves', JSON.stringify({ stamp: 1, files: { [path]: old } }));
+    }, SAVE);
+    await p.goto(seeded.href, { waitUntil: 'load' });
+    check(await waitForFrames(p, 1, 30000), 'the page shows the main menu once again');
+    const after = await readSave(p);
+    const left = await p.evaluate(() => localStorage.getItem('rockbore-saves'));
+    check(
+      after === stored && left === null,
+      `an older localStorage copy gives way to IndexedDB and is dropped (${after === stored}, ${left && left.slice(0, 60)})`,
+    );
+    await context.close();
+  }
+
   // Offline: after one visit the service worker has the whole build; with
   // the network and the HTTP cache off the page starts and plays from it.
   {
@@ -474,7 +515,12 @@ try {
       newer = await isNewer().catch(() => false);
     }
     check(newer && (await waitForFrames(p, 1, 30000)), 'the start after that is the newer build');
-    const caches3 = await p.evaluate(() => caches.keys());
+    let caches3 = [];
+    for (let i = 0; i < 50; i++) {
+      caches3 = await p.evaluate(() => caches.keys());
+      if (caches3.length === 1) break;
+      await sleep(100);
+    }
     check(
       caches3.length === 1 && caches3[0] !== caches1[0] && caches2.includes(caches3[0]),
       `the older cache is deleted (${caches3.join(', ')})`,
