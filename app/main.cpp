@@ -36,7 +36,7 @@ constexpr const char* kHelp =
     "  --fullscreen      play on the whole screen (F11 or Alt+Enter switches)\n"
     "  --scale N         the window is N times the 440 x 330 view, 1 to 16 (default 2)\n"
     "  --scene NAME      start in this scene (menu_main, menu_options, room_default)\n"
-    "  --seed N          seed the random numbers (default: the clock)\n"
+    "  --seed N          seed the random numbers (default: the clock; 1 for a script)\n"
     "  --save-dir DIR    keep the save files in DIR\n"
     "  --script FILE     run a scenario script without a window and exit with its result\n"
     "  --version         print the version\n"

@@ -78,7 +78,9 @@ double currentCargoTotal(const GameState& s) {
   return total;
 }
 
-bool cargoHasRoom(const GameState& s) { return currentCargoTotal(s) < 10 * s.player_cargo; }
+bool cargoHasRoom(const GameState& s) {
+  return currentCargoTotal(s) < 10 * s.player_cargo - engine::kTolerance;
+}
 
 double addHealth(GameState& s, double amount) {
   return add_up_to(s.player_health, s.player_health_max, amount);

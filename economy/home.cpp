@@ -16,7 +16,7 @@ bool in_home_zone(double robot_x, double robot_y) {
 }
 
 const HomeLevel& home_level(double stored) {
-  return kHomeLevels[static_cast<std::size_t>(effective_level(stored) - 1)];
+  return kHomeLevels[engine::index_of(stored - 1, kHomeLevels.size())];
 }
 
 std::optional<double> next_home_price(double stored) {
@@ -59,9 +59,7 @@ void home_pressed(engine::World& w, engine::Entity& home) {
   if (!robot_at_home(w)) return;
   auto& s = core::state(w);
   // The house shown is the one tapped: the frame, which level 1 leaves as it was.
-  constexpr auto kLastFrame = static_cast<double>(kHomeLevels.size() - 1);
-  const auto shown = static_cast<std::size_t>(std::clamp(home.frame, 0.0, kLastFrame));
-  const engine::Rect tap = kHomeLevels[shown].tap;
+  const engine::Rect tap = kHomeLevels[engine::index_of(home.frame, kHomeLevels.size())].tap;
   const engine::Vec2 p = w.input().pointer_world();
   if (!tap.contains(p.x - home.x(), p.y - home.y())) return;
   const auto price = next_home_price(s.player_home);

@@ -132,10 +132,8 @@ void backout_pressed(engine::World& w, engine::Entity&) {
 }  // namespace
 
 void define_shop_kinds(engine::KindRegistry& r) {
-  // The box covers the building above the robot's row (y 150 to 200), so the
-  // robot never stands inside it.
   r.define(Kind::shop, {.sprite = "shop",
-                        .box = {0, 0, 150, 90},
+                        .box = kShopBox,
                         .layer = 0,
                         .create = shop_create,
                         .timer = shop_timer,

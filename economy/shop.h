@@ -20,6 +20,11 @@ inline constexpr int kLayerPanel = 900;
 inline constexpr int kLayerPanelButtons = 901;
 inline constexpr int kLayerItemScreen = 902;
 
+// The building's box, from its position: the shop above the robot's row (y 150
+// to 200, the picture's row 100), where its sign, awning, window and door are
+// drawn. It ends 10 px above that row, so the robot never stands inside it.
+inline constexpr engine::Rect kShopBox{7, 1, 136, 89};
+
 // Where the panel opens (world coordinates), and its buttons relative to it.
 inline constexpr engine::Vec2 kPanelAt{91, 69};
 inline constexpr engine::Vec2 kRobotButtonAt{3, 42};

@@ -29,7 +29,7 @@ constexpr int kLayerToolbar = 950;
   return {bar.x(), bar.y(), static_cast<double>(art.width), static_cast<double>(art.height)};
 }
 
-[[nodiscard]] bool held(const core::ShopRow& row) { return row.level > 0; }
+[[nodiscard]] bool held(const core::ShopRow& row) { return row.level > engine::kTolerance; }
 
 // Only the position changes. The surface is frozen when the robot comes
 // from deep down, so the window of the view it is about to get is woken at
@@ -106,7 +106,8 @@ void useTNT(engine::World& w) {
 // ---- Opening the toolbar
 
 void open_specials_toolbar_rule(engine::World& w) {
-  const int key = static_cast<int>(core::state(w).k_special);
+  const auto key =
+      static_cast<int>(engine::index_of(core::state(w).k_special, engine::Input::kCodes));
   if (!w.input().released(key)) return;
   if (w.count(Kind::shop_specials_toolbar) > 0) return;
   w.create(Kind::shop_specials_toolbar, w.view().left + 50, w.view().top + 50);
@@ -130,7 +131,7 @@ void screen_update(engine::World& w, engine::Entity&) {
   step_item_index(w, kRows);
   if (!w.input().pressed(engine::key::insert)) return;
   s.maxedOut = 0;
-  const std::size_t r = item_row(s.index, kRows);
+  const std::size_t r = engine::index_of(s.index, kRows);
   core::ShopRow& row = s.player_shop_special[r];
   if (row.level >= specials_cap(s) - engine::kTolerance) {
     s.maxedOut = 1;
@@ -146,7 +147,7 @@ void screen_update(engine::World& w, engine::Entity&) {
 // The sprite has one frame per item, each with its own picture.
 void screen_draw(engine::World& w, engine::Entity& e) {
   const auto& s = core::state(w);
-  const std::size_t r = item_row(s.index, kRows);
+  const std::size_t r = engine::index_of(s.index, kRows);
   const core::ShopRow& row = s.player_shop_special[r];
   draw_item_screen_top(w, e, static_cast<double>(r), row.name);
   auto& p = w.paint();

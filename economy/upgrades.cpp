@@ -14,9 +14,7 @@ namespace economy {
 using core::Kind;
 
 int effective_level(double stored) {
-  if (!(stored >= 1)) return 1;  // below 1, or not a number at all
-  if (stored >= kTopLevel) return kTopLevel;
-  return static_cast<int>(std::floor(stored));
+  return static_cast<int>(engine::index_of(stored - 1, kTopLevel)) + 1;
 }
 
 std::optional<double> next_level_price(double stored) {
@@ -75,11 +73,6 @@ void draw_item_screen_top(engine::World& w, const engine::Entity& screen, double
   p.text(screen.x() + 125, screen.y() + 70, name);
 }
 
-std::size_t item_row(double index, std::size_t rows) {
-  if (!(index >= 0)) return 0;  // below 0, or not a number
-  return static_cast<std::size_t>(std::min(std::round(index), static_cast<double>(rows - 1)));
-}
-
 namespace {
 
 // The two screens are one design; this is what tells them apart.
@@ -110,7 +103,7 @@ void screen_update(engine::World& w, engine::Entity&) {
   step_item_index(w, kRows);
   if (in.pressed(engine::key::insert)) {
     s.maxedOut = 0;
-    core::ShopRow& row = (s.*D.table)[item_row(s.index, kRows)];
+    core::ShopRow& row = (s.*D.table)[engine::index_of(s.index, kRows)];
     const auto price = next_level_price(row.level);
     if (!price) {
       s.maxedOut = 1;
@@ -127,7 +120,7 @@ void screen_update(engine::World& w, engine::Entity&) {
 template <const ScreenDef& D>
 void screen_draw(engine::World& w, engine::Entity& e) {
   const auto& s = core::state(w);
-  const core::ShopRow& row = (s.*D.table)[item_row(s.index, kRows)];
+  const core::ShopRow& row = (s.*D.table)[engine::index_of(s.index, kRows)];
   draw_item_screen_top(w, e, 0, row.name);
   auto& p = w.paint();
   const double x = e.x();

@@ -63,10 +63,6 @@ void step_item_index(engine::World& w, std::size_t rows);
 // font, white and centred alignment set for the screen's other texts.
 void draw_item_screen_top(engine::World& w, const engine::Entity& screen, double frame,
                           const std::string& name);
-// The row `index` names in a table of `rows` rows. `index` is shared by the
-// screens and the console can set it to anything; reading a row never goes
-// past the table.
-[[nodiscard]] std::size_t item_row(double index, std::size_t rows);
 
 void define_upgrade_kinds(engine::KindRegistry& r);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -48,6 +49,18 @@ inline constexpr Color kRed = 255;
 inline constexpr double kTolerance = 1e-9;
 [[nodiscard]] inline bool nearly(double a, double b, double eps = kTolerance) {
   return std::fabs(a - b) <= eps;
+}
+
+// The entry that a game number picks from a table of `count` entries (a row,
+// a frame, a level): the whole number at or below it, where a value within the
+// tolerance under a whole number counts as that number. Values below 0 and NaN
+// pick the first entry, values past the end the last, so that no number read
+// from a save or set by hand can reach outside the table.
+[[nodiscard]] inline std::size_t index_of(double value, std::size_t count) {
+  if (count == 0 || !(value > 0)) return 0;
+  const double whole = std::floor(value + kTolerance);
+  const auto last = static_cast<double>(count - 1);
+  return whole >= last ? count - 1 : static_cast<std::size_t>(whole);
 }
 
 }  // namespace engine

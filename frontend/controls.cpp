@@ -17,7 +17,9 @@ using engine::World;
 void controls_create(World& w, Entity&) {
   const core::GameState& s = core::state(w);
   for (const ControlRegion& r : kControlRegions) {
-    const int code = r.variable != nullptr ? static_cast<int>(s.*r.variable) : r.code;
+    const int code = r.variable != nullptr
+                         ? static_cast<int>(engine::index_of(s.*r.variable, engine::Input::kCodes))
+                         : r.code;
     static_cast<void>(w.input().add_region(r.rect, code));
   }
 }

@@ -211,7 +211,7 @@ void draw_toolbar_block(const Pen& pen, const core::GameState& s) {
   bool any = false;
   for (std::size_t row = 0; row < kToolbarIcons.size(); ++row) {
     const double quantity = s.player_shop_special[row].level;
-    if (!(quantity > 0)) continue;
+    if (!(quantity > engine::kTolerance)) continue;
     any = true;
     const ToolbarIcon& icon = kToolbarIcons[row];
     pen.sprite(icon.sprite, icon.at.x, icon.at.y);

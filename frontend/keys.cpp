@@ -6,6 +6,7 @@
 
 #include "core/game_state.h"
 #include "core/kinds.h"
+#include "core/scenes.h"
 #include "economy/home.h"
 #include "economy/shop.h"
 #include "engine/input.h"
@@ -79,6 +80,14 @@ bool item_screen_open(World& w) {
 
 bool toolbar_open(World& w) { return w.count(Kind::shop_specials_toolbar) > 0; }
 
+// The game scene has the laser on Space; the menus have none.
+bool in_menus(World& w) { return w.scene_index() != core::kSceneGame; }
+
+// While the shop panel is open its close rule hears every key, so the keys
+// that stand in for the pointer stay keys there: a press made for the robot
+// or a building would otherwise land on the panel's buttons over them.
+bool no_shop_panel(World& w) { return w.count(Kind::shop_in) == 0; }
+
 // ---- The sliders
 
 // One step of 1/8 along the slider, through the sliders' own rules: the
@@ -130,7 +139,7 @@ constexpr KeyBinding alias(int code, int to, engine::WhenRule when = nullptr) {
 }
 constexpr KeyBinding use(int code, KeyUse u) { return {.code = code, .use = u}; }
 constexpr KeyBinding at(int code, KeyUse u, engine::WhereRule where) {
-  return {.code = code, .use = u, .where = where};
+  return {.code = code, .use = u, .when = no_shop_panel, .where = where};
 }
 
 // For each key, the first entry that applies wins; a key none applies to
@@ -143,13 +152,17 @@ constexpr std::array kBindings = {
     use(key::lshift, KeyUse::focus_modifier),
     use(key::rshift, KeyUse::focus_modifier),
     use(key::enter, KeyUse::focus_press),
-    // Space fires the laser until the player has moved the focus.
-    KeyBinding{.code = key::space, .use = KeyUse::focus_press, .shown_focus = true},
+    // In the menus Space presses the focus once it shows; in the game it is
+    // always the laser, and Return presses the focus there.
+    KeyBinding{.code = key::space,
+               .use = KeyUse::focus_press,
+               .when = in_menus,
+               .shown_focus = true},
     use(key::left, KeyUse::focus_lower),
     use(key::right, KeyUse::focus_raise),
 
     // The robot: Up is the pointer held on it, W A S D a tap beside it, E a
-    // tap on the building it stands at.
+    // tap on the building it stands at; none of them while the shop panel is open.
     at(key::up, KeyUse::hold, on_robot),
     at(key::letter('W'), KeyUse::press, dig<world::TapSide::over>),
     at(key::letter('A'), KeyUse::press, dig<world::TapSide::left>),
@@ -169,14 +182,15 @@ constexpr std::array kBindings = {
     alias('5', key::numpad1 + 4, toolbar_open),
 
     // The gamepad. The shoulders and the D-pad's up and down move the focus,
-    // A presses it; while the toolbar is open the D-pad and X use the specials.
+    // A presses it; while the toolbar is open the D-pad and the right trigger
+    // use the specials.
     use(pad::left_shoulder, KeyUse::focus_previous),
     use(pad::right_shoulder, KeyUse::focus_next),
     alias(pad::dpad_left, key::numpad1, toolbar_open),
     alias(pad::dpad_up, key::numpad1 + 1, toolbar_open),
     alias(pad::dpad_right, key::numpad1 + 2, toolbar_open),
     alias(pad::dpad_down, key::numpad1 + 3, toolbar_open),
-    alias(pad::x, key::numpad1 + 4, toolbar_open),
+    alias(pad::right_trigger, key::numpad1 + 4, toolbar_open),
     use(pad::dpad_up, KeyUse::focus_previous),
     use(pad::dpad_down, KeyUse::focus_next),
     use(pad::a, KeyUse::focus_press),
@@ -187,7 +201,8 @@ constexpr std::array kBindings = {
     alias(pad::dpad_right, key::add, item_screen_open),
     alias(pad::a, key::insert, item_screen_open),
     // In play: the D-pad and the left stick step and turn, B flies, the right
-    // stick digs, A uses the building, X fires, Y opens the specials, Start pauses.
+    // stick digs, A uses the building, X fires (the toolbar open or not), Y
+    // opens the specials, Start pauses.
     alias(pad::dpad_left, key::left),
     alias(pad::dpad_right, key::right),
     alias(pad::left_stick_left, key::left),

@@ -44,6 +44,9 @@ constexpr std::array kMainMenuLayout = {
 void menu_create(World& w, Entity& e) {
   core::GameState& s = core::state(w);
   s.pausedRoom = 0;
+  // The music starts again from its beginning at every entry, also when it
+  // plays on from the options scene; a start alone would let it go on.
+  w.audio().stop(kMusic);
   w.audio().play(kMusic, true);
   clear_keys(s);
   e.timers[0] = 1;

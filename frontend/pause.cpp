@@ -1,6 +1,7 @@
 #include "frontend/pause.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "core/game_state.h"
@@ -42,6 +43,9 @@ constexpr std::array kOptionMenuKinds = {
     Kind::top_day,
 };
 
+constexpr std::array<std::string_view, 2> kEndWithTheGame = {"jetpack_boosters_running",
+                                                             "player_goes_home"};
+
 }  // namespace
 
 // Every frame Escape is held: the timer is armed anew each time, so the save
@@ -54,9 +58,10 @@ void pause_key_rule(World& w, Entity& robot) {
   robot.timers[kPauseTimer] = 1;
 }
 
-// Clearing the scene runs thousands of block destroy rules, each starting the
-// break sound: left playing, they would sound as one loud crash on every
-// pause. The game's effects end with the scene; the music plays on.
+// The sounds that the game starts anew every frame while a state of the robot
+// lasts (a flight, a recharge at home) stop with the game scene, before it is
+// cleared: they must not go on over the options. Clearing it then runs the
+// blocks' destroy rules, whose break sound plays; the music plays on.
 //
 // An open shop panel is closed first: held keypad keys or the pointer on the
 // panel can keep it open against Escape, and it must not outlive the scene.
@@ -64,10 +69,8 @@ void pause_timer(World& w, Entity&) {
   economy::destroyShop(w);
   persistence::saveGame(w);
   w.goto_scene(core::scene_name(core::kSceneOptions));
+  for (const std::string_view sound : kEndWithTheGame) w.audio().stop(sound);
   destroyGameRoom(w);
-  for (const engine::SoundInfo& sound : w.catalog().sounds) {
-    if (!sound.music) w.audio().stop(sound.name);
-  }
 }
 
 void restore_master_volume(World& w) { w.audio().set_master(getSavedSoundVolume(w)); }

@@ -70,7 +70,7 @@ void update_ghost(World& w, Entity& ghost) {
       World::move_towards(ghost, robot->x(), robot->y(), monster_speed(ghost));
     }
     // 6. Contact drains the robot.
-    if (gap < kTouching) s.player_health -= ghost_drain(s.build_level());
+    if (gap < kTouching - engine::kTolerance) s.player_health -= ghost_drain(s.build_level());
   }
   // 7, 8. Gone by day, or with its hit points.
   if (engine::nearly(s.day, 1) || monster_hp(ghost) <= engine::kTolerance) {

@@ -19,7 +19,7 @@ void create_sky(engine::World& w, engine::Entity& sky) {
   auto& s = core::state(w);
   s.day = 1;
   sky.field(kGeneratedField) = 0;
-  sky.frame = s.game_time > 0 ? s.game_time : 0;
+  sky.frame = s.game_time > engine::kTolerance ? s.game_time : 0;
 }
 
 void update_sky(engine::World& w, engine::Entity& sky) {

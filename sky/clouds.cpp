@@ -53,7 +53,7 @@ void create_cloud(World& w, Entity& cloud) {
   // Rounding makes the first and the last picture half as likely as the others.
   const double picture = std::round(w.random().real(9));
   randomizer(cloud) = picture;
-  cloud.sprite = w.sprite(kCloudSprites[static_cast<std::size_t>(picture)]);
+  cloud.sprite = w.sprite(kCloudSprites[engine::index_of(picture, kCloudSprites.size())]);
   cloud.anim_speed = 1;
 }
 

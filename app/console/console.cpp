@@ -79,7 +79,7 @@ int run_script(const Options& options) {
   }
 
   engine::RecordingAudio audio(assets::kSounds);
-  core::Session session(audio, {.save_dir = save_dir, .seed = options.seed});
+  core::Session session(audio, {.save_dir = save_dir, .seed = options.seed.value_or(kDefaultSeed)});
   session.start();
   Machine machine({.world = session.world(),
                    .state = session.state(),

@@ -27,9 +27,13 @@
 
 namespace console {
 
+// The seed a run starts from when neither --seed nor a `seed` line gives one,
+// so that every script plays the same world on every run.
+inline constexpr std::uint64_t kDefaultSeed = 1;
+
 struct Options {
   std::filesystem::path script;
-  std::optional<std::uint64_t> seed;
+  std::optional<std::uint64_t> seed;  // none: kDefaultSeed
   std::filesystem::path save_dir;  // empty: a fresh temporary folder, removed at exit
 };
 

@@ -89,6 +89,8 @@ void MixerAudio::play(std::string_view sound, bool loop) {
   }
   if (!s->chunk) return;
   if (loop && channel_plays(s->loop_channel, *s)) return;
+  if (!loop && s->started_this_frame) return;
+  s->started_this_frame = !loop;
   const int channel = Mix_PlayChannel(-1, s->chunk.get(), loop ? -1 : 0);
   if (loop) s->loop_channel = channel;
 }
@@ -108,6 +110,7 @@ void MixerAudio::stop(std::string_view sound) {
     if (channel_plays(ch, *s)) Mix_HaltChannel(ch);
   }
   s->loop_channel = -1;
+  s->started_this_frame = false;
 }
 
 bool MixerAudio::playing(std::string_view sound) const {
@@ -165,6 +168,7 @@ int MixerAudio::mixer_music_volume() const {
 
 void MixerAudio::tick() {
   if (silence_) silence_->tick();
+  for (auto& [name, s] : sounds_) s.started_this_frame = false;
 }
 
 }  // namespace engine::sdl

@@ -2,8 +2,10 @@
 // sound marked as music streamed as Mix_Music. SDL_mixer's master volume
 // scales the channels only, so the music's heard volume (its own volume
 // times the master) is set here by hand, after every start of the music and
-// whenever either volume changes. Without an audio device the game plays on
-// in silence, keeping time like the recording backend.
+// whenever either volume changes. An effect started several times in one frame
+// is heard once: the copies would sound in step, only louder (clearing a scene
+// starts the break sound of every block at once). Without an audio device the
+// game plays on in silence, keeping time like the recording backend.
 #pragma once
 
 #include <filesystem>
@@ -65,6 +67,7 @@ class MixerAudio final : public Audio {
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
     std::unique_ptr<_Mix_Music, MusicDeleter> stream;
     int loop_channel = -1;  // the channel looping this effect, if any
+    bool started_this_frame = false;
   };
   [[nodiscard]] const Sound* find(std::string_view name) const;
   [[nodiscard]] Sound* find(std::string_view name);

@@ -117,7 +117,7 @@ std::unique_ptr<Platform> Platform::open(const Options& options, const Catalog& 
   }
   auto platform = std::make_unique<Platform>(Key{}, options, window, renderer, catalog);
   // A window made fullscreen has no windowed size of its own to go back to.
-  if (full) platform->windowed_size_ = {w, h};
+  if (full) platform->windowed_ = Place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
   return platform;
 }
 
@@ -146,14 +146,47 @@ Platform::~Platform() {
   SDL_Quit();
 }
 
+namespace {
+
+// A window manager frames the windows it manages; on X11 a window with no frame
+// at all has none to carry out a fullscreen request (SDL would then draw at the
+// screen's size into the unchanged window, and show a cropped strip of it).
+// Where SDL cannot tell the borders (Wayland, the web), the request is trusted.
+[[nodiscard]] bool unmanaged(SDL_Window* window) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top == 0 &&
+         left == 0 && bottom == 0 && right == 0;
+}
+
+}  // namespace
+
+// Both ways the window comes back at the size and place it had, set by hand:
+// SDL leaves that to a window manager that may not be there.
 void Platform::toggle_fullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (full && windowed_size_) {
-    SDL_SetWindowSize(window_, windowed_size_->first, windowed_size_->second);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    windowed_size_.reset();
+  const bool full = covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (full) {
+    if (!covering_) SDL_SetWindowFullscreen(window_, 0);
+    covering_ = false;
+    if (windowed_) {
+      SDL_SetWindowSize(window_, windowed_->w, windowed_->h);
+      SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+      windowed_.reset();
+    }
+    return;
   }
+  Place was{};
+  SDL_GetWindowPosition(window_, &was.x, &was.y);
+  SDL_GetWindowSize(window_, &was.w, &was.h);
+  windowed_ = was;
+  SDL_Rect screen{};
+  if (unmanaged(window_) &&
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+    covering_ = true;
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Platform::close() {

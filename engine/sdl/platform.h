@@ -127,7 +127,15 @@ class Platform {
   bool presented_ = false;  // the last pass presented a picture
   std::uint64_t presents_ = 0;
   Vec2 view_{440, 330};
-  std::optional<std::pair<int, int>> windowed_size_;  // set when started fullscreen
+  // Where the window stood and how large it was before it went fullscreen (its
+  // size and the centre of the screen when the game started fullscreen).
+  struct Place {
+    int x, y, w, h;
+  };
+  std::optional<Place> windowed_;
+  // Fullscreen without a window manager: the window itself moved and resized
+  // over the whole display, since nothing carries out a fullscreen request.
+  bool covering_ = false;
   std::vector<_SDL_GameController*> pads_;
   int active_pad_ = -1;
   std::array<int, 6> axis_side_{};  // -1, 0, 1 for each axis of the pad in use

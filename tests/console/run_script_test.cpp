@@ -174,5 +174,21 @@ TEST_F(RunScriptTest, TheSameSeedGivesTheSameRun) {
   EXPECT_NE(a.out.find("count(coal) = "), std::string::npos);
 }
 
+// A script that names no seed plays the same world on every run: that of the
+// default seed, and not that of another one.
+TEST_F(RunScriptTest, WithoutASeedEveryRunStartsFromTheDefaultOne) {
+  const std::string_view text =
+      "scene room_default\nframe 300\nprint count(coal)\nprint count(stone)\n"
+      "print count(copper)\nprint first(cloud).x\n";
+  const Result unseeded = run(text);
+  EXPECT_EQ(unseeded.status, 0);
+  EXPECT_EQ(unseeded.out, run(text).out);
+  EXPECT_EQ(unseeded.out, run(text, {.script = {}, .seed = kDefaultSeed, .save_dir = {}}).out);
+  EXPECT_NE(unseeded.out, run(text, {.script = {}, .seed = kDefaultSeed + 1, .save_dir = {}}).out);
+  // A seed line still reseeds from where it stands.
+  const std::string reseeded = "seed 5\n" + std::string(text);
+  EXPECT_EQ(run(reseeded).out, run(reseeded, {.script = {}, .seed = 9, .save_dir = {}}).out);
+}
+
 }  // namespace
 }  // namespace console

@@ -86,7 +86,9 @@ TEST(GameState, HoldIsFullAtExactlyTenItemsPerCargoLevel) {
     bool room;
   };
   const Case cases[] = {
-      {1, 9, true}, {1, 10, false}, {1, 11, false}, {3, 29, true}, {3, 30, false}};
+      {1, 9, true},   {1, 10, false}, {1, 11, false}, {3, 29, true}, {3, 30, false},
+      {1, 10 - 1e-12, false},  // within the tolerance of full
+  };
   for (const Case& c : cases) {
     GameState s = new_game();
     s.player_cargo = c.cargo_level;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -116,6 +117,7 @@ TEST_F(Specials, ToolbarRegionsAreThoseOfTheSpecialsHeldAndLeaveNoneBehind) {
       {"only TNT, a key that finds nothing", {0, 0, 0, 0, 2}, key::numpad1 + 1},
       {"none at all", {0, 0, 0, 0, 0}, 0},
       {"two, the panel opening", {0, 4, 0, 5, 0}, 0},
+      {"TNT within the tolerance of none", {0, 0, 0, 0, 1e-10}, 0},
   };
   s().player_energy = 50;
   for (const Case& c : kCases) {
@@ -127,8 +129,8 @@ TEST_F(Specials, ToolbarRegionsAreThoseOfTheSpecialsHeldAndLeaveNoneBehind) {
     std::size_t held = 0;
     for (std::size_t r = 0; r < 5; ++r) {
       const double handle = toolbar()->field(static_cast<int>(r));
-      EXPECT_EQ(handle > 0, c.held[r] > 0) << "row " << r;
-      if (c.held[r] > 0) ++held;
+      EXPECT_EQ(handle > 0, c.held[r] >= 1) << "row " << r;
+      if (c.held[r] >= 1) ++held;
     }
     EXPECT_EQ(input().region_count(), before + held);
     if (c.key != 0) {
@@ -195,6 +197,7 @@ TEST_F(Specials, TheUseRoutinesActOnlyWhenTheyCan) {
       {"kit at 299 of 300", economy::useFirstAidKit, 1, 3, 3, 299, 300, "Full Health1", 599},
       {"kit at full health", economy::useFirstAidKit, 1, 1, 2, 200, 200, std::nullopt, 200},
       {"kit: none held", economy::useFirstAidKit, 1, 0, 1, 10, 100, std::nullopt, 10},
+      {"kit: 1e-10 held is none", economy::useFirstAidKit, 1, 1e-10, 1, 10, 100, std::nullopt, 10},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -209,6 +212,49 @@ TEST_F(Specials, TheUseRoutinesActOnlyWhenTheyCan) {
     EXPECT_DOUBLE_EQ(value, c.want_value);
     EXPECT_EQ(s().newSpecialUsed, c.notice);
     EXPECT_DOUBLE_EQ(s().player_shop_special[c.row].level, c.quantity - (c.notice ? 1 : 0));
+  }
+}
+
+// A charge is set beside the robot's feet only while one is held; a quantity
+// within the tolerance of none holds none.
+TEST_F(Specials, TNTIsSetOnlyWhileAChargeIsHeld) {
+  struct Case {
+    double quantity;
+    bool placed;
+  };
+  const Case kCases[] = {{2, true}, {1, true}, {0, false}, {1e-10, false}, {-1, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.quantity);
+    w().destroy_all(Kind::tnt);
+    s().newSpecialUsed.reset();
+    s().player_shop_special[4].level = c.quantity;
+    economy::useTNT(w());
+    ASSERT_EQ(w().count(Kind::tnt), c.placed ? 1 : 0);
+    EXPECT_DOUBLE_EQ(s().player_shop_special[4].level, c.quantity - (c.placed ? 1 : 0));
+    EXPECT_EQ(s().newSpecialUsed.has_value(), c.placed);
+    if (c.placed) {
+      EXPECT_DOUBLE_EQ(w().first(Kind::tnt)->x(), robot().x() + 12);
+    }
+  }
+}
+
+// The special key is a number of the state record: whatever it holds, it is
+// read as a key code of the key table, never cast past it.
+TEST_F(Specials, AnyNumberInTheSpecialKeyReadsAsAKeyCode) {
+  struct Case {
+    double k_special;
+    bool opens_on_m;
+  };
+  const Case kCases[] = {
+      {77, true},     {77.4, true}, {std::numeric_limits<double>::quiet_NaN(), false},
+      {1e300, false}, {-5, false},  {-1e300, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.k_special);
+    w().destroy_all(Kind::shop_specials_toolbar);
+    s().k_special = c.k_special;
+    tap_key(key::letter('M'));
+    frames();
+    EXPECT_EQ(toolbar() != nullptr, c.opens_on_m);
   }
 }
 

@@ -3,6 +3,7 @@
 // volume times the master, which SDL_mixer does not apply to music itself.
 // Without a device the backend falls back to silence and keeps time.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -76,6 +77,24 @@ TEST_F(SdlAudio, EffectsPlayStopAndLoopOnce) {
   audio.play("absent", false);  // its file is missing: nothing plays, nothing breaks
   EXPECT_FALSE(audio.playing("absent"));
   EXPECT_FALSE(audio.playing("not in the catalog"));
+}
+
+// A thousand starts of one effect in a frame take one channel, not all of
+// them; the next frame's start takes another.
+TEST_F(SdlAudio, AnEffectStartedManyTimesInOneFrameSoundsOnce) {
+  use_driver("dummy");
+  MixerAudio audio(kSounds, folder_);
+  ASSERT_FALSE(audio.silent());
+  for (int i = 0; i < 1000; ++i) audio.play("hum", false);
+  audio.play("drone", false);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  audio.tick();
+  audio.play("hum", false);
+  EXPECT_EQ(Mix_Playing(-1), 3);
+  // Stopped, it can start again in the same frame.
+  audio.stop("hum");
+  audio.play("hum", false);
+  EXPECT_EQ(Mix_Playing(-1), 2);
 }
 
 TEST_F(SdlAudio, MusicIsHeardAtItsOwnVolumeTimesTheMaster) {

@@ -42,6 +42,7 @@ TEST(SdlKeys, MapToTheCodesTheRulesTest) {
       {SDLK_KP_PLUS, engine::key::add},
       {SDLK_KP_MINUS, engine::key::subtract},
       {SDLK_RETURN, 13},
+      {SDLK_KP_ENTER, 13},  // presses the focus as Return does
       {SDLK_BACKSPACE, 8},
       {SDLK_TAB, 9},
       // The main row's + and - (laptops alias them to the keypad's) and its punctuation.

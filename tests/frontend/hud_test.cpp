@@ -384,10 +384,12 @@ TEST_F(Hud, ToolbarBlockShowsHeldSpecialsOrNoSpecials) {
   EXPECT_EQ(drawn("2"), 1);
   EXPECT_EQ(drawn("No Specials"), 0);
 
-  s().player_shop_special[4].level = 0;
-  frames();
-  EXPECT_EQ(sprite_drawn("special_toolbar_5"), 0);
-  EXPECT_EQ(drawn("No Specials"), 1);
+  for (double none : {0.0, 1e-10}) {  // 1e-10 is within the tolerance of none
+    s().player_shop_special[4].level = none;
+    frames();
+    EXPECT_EQ(sprite_drawn("special_toolbar_5"), 0) << none;
+    EXPECT_EQ(drawn("No Specials"), 1) << none;
+  }
 
   w().destroy_all(Kind::shop_specials_toolbar);
   frames();

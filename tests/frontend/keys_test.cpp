@@ -46,7 +46,9 @@ TEST_F(Keys, AliasesReachTheRulesAsTheCodesTheyStandFor) {
       {"digit 1 in play", Open::nothing, '1', '1'},
       {"digit 6 with the toolbar", Open::toolbar, '6', '6'},
       {"pad X fires", Open::nothing, pad::x, key::space},
-      {"pad X with the toolbar", Open::toolbar, pad::x, key::numpad1 + 4},
+      {"pad X fires with the toolbar", Open::toolbar, pad::x, key::space},
+      {"right trigger with the toolbar", Open::toolbar, pad::right_trigger, key::numpad1 + 4},
+      {"right trigger in play", Open::nothing, pad::right_trigger, pad::right_trigger},
       {"pad Y", Open::nothing, pad::y, key::letter('M')},
       {"D-pad left steps", Open::nothing, pad::dpad_left, key::left},
       {"D-pad left with the toolbar", Open::toolbar, pad::dpad_left, key::numpad1},
@@ -119,6 +121,22 @@ TEST_F(Keys, KeysTakenForThePointerAreNoKeys) {
     frames(1);
     EXPECT_FALSE(input().held(key::any));
     EXPECT_TRUE(input().pointer_held());
+    input().key_up(code);
+    frames(3);
+  }
+}
+
+// While the shop panel is open the same keys reach the rules as keys: they
+// press nothing, and the panel closes as it does for any key.
+TEST_F(Keys, AtTheShopPanelThePointerKeysAreKeys) {
+  for (int code : {key::up, pad::b, key::letter('S'), pad::right_stick_down}) {
+    SCOPED_TRACE(code);
+    static_cast<void>(w().create(Kind::shop_in, 91, 69));
+    input().key_down(code);
+    frames(1);
+    EXPECT_TRUE(input().held(code));
+    EXPECT_FALSE(input().pointer_held());
+    EXPECT_EQ(w().count(Kind::shop_in), 0);
     input().key_up(code);
     frames(3);
   }

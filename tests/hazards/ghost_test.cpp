@@ -205,4 +205,28 @@ TEST_F(GhostTest, TheHealthBarShowsAHurtGhostCloseToTheRobot) {
   }
 }
 
+// A ghost drains the robot while the gap between them is below 1, judged with
+// the tolerance: a gap a hair below 1 is 1.
+TEST_F(GhostTest, ContactDrainsOnlyBelowAGapOfOne) {
+  struct Case {
+    double gap;
+    bool drains;
+  };
+  const Case cases[] = {{0, true}, {0.5, true}, {1 - 1e-12, false}, {1, false}, {3, false}};
+  frames(10);
+  ASSERT_EQ(robot().x(), 950);
+  ASSERT_EQ(robot().y(), 150);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "gap " << c.gap);
+    w().destroy_all(Kind::monster_ghost);
+    engine::Entity& ghost = ghost_at(0, 0);
+    ghost.set_position(950 - 50 - c.gap, 150);
+    ASSERT_NEAR(World::gap(ghost, robot()), c.gap, 1e-13);
+    s().player_health = 50;
+    frames(1);
+    const double drained = 50 - s().player_health;
+    EXPECT_NEAR(drained, c.drains ? hazards::ghost_drain(s().build_level()) : 0, 1e-9);
+  }
+}
+
 }  // namespace

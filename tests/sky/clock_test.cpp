@@ -60,7 +60,8 @@ TEST_F(Sky, StartsFromTheSavedTime) {
     double frame;
     double day_after_first_update;
   };
-  const Case cases[] = {{0, 0, 1}, {-3, 0, 1}, {0.5, 0.5, 1}, {1.5, 1.5, 0}, {1.234, 1.234, 0}};
+  const Case cases[] = {{0, 0, 1},       {-3, 0, 1},      {1e-10, 0, 1},  // within the tolerance of 0
+                        {0.5, 0.5, 1},   {1.5, 1.5, 0},   {1.234, 1.234, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game_time);
     engine::Entity& clock = sky_from(c.game_time);

@@ -13,6 +13,7 @@
 
 #include "assets/catalog.h"
 #include "economy/home.h"
+#include "economy/shop.h"
 #include "tools/assetgen/icon.h"
 #include "tools/assetgen/ogg.h"
 #include "tools/assetgen/png.h"
@@ -319,6 +320,40 @@ TEST_F(AssetgenTest, EachHomeTapBoxIsItsHouseAboveTheRobotsRow) {
         << "home level " << f + 1;
   }
   EXPECT_EQ(economy::kHomeBox.bottom(), kRobotRow);
+}
+
+// A tap sells inside the shop's box, which ends above the robot's row: the box
+// is the building drawn above its bottom, no more and no less. Below it only
+// the two posts come down to the grass, and the robot's cell in the sale column
+// (the picture's columns 50 to 100) is clear, so no door or window is drawn
+// where a tap lands on the robot or on nothing.
+TEST_F(AssetgenTest, TheShopIsDrawnInsideItsBoxAboveTheRobot) {
+  constexpr int kGrass = 5;  // the tufts along the bottom line
+  constexpr int kSaleColumn = 50;
+  constexpr int kPostsWidth = 20;
+  const engine::Rect& box = economy::kShopBox;
+  const Decoded shop = load_sprite("shop");
+  ASSERT_GT(shop.width, 0);
+  const auto bottom = static_cast<int>(box.bottom());
+  int x0 = shop.width, y0 = bottom, x1 = 0;
+  for (int y = 0; y < bottom; ++y)
+    for (int x = 0; x < shop.width; ++x) {
+      if (shop.alpha(x, y) <= 128) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x + 1);
+      y0 = std::min(y0, y);
+    }
+  EXPECT_EQ(box.x, x0);
+  EXPECT_EQ(box.y, y0);
+  EXPECT_EQ(box.right(), x1);
+  const int above_grass = shop.height - kGrass;
+  EXPECT_EQ(alpha_in(shop, kSaleColumn, bottom, kSaleColumn + 50, above_grass).max, 0);
+  int columns = 0;
+  for (int x = 0; x < shop.width; ++x) {
+    if (alpha_in(shop, x, bottom, x + 1, above_grass).max > 128) ++columns;
+  }
+  EXPECT_GT(columns, 0) << "the shop stands on nothing";
+  EXPECT_LE(columns, kPostsWidth) << "more than the posts is drawn below the box";
 }
 
 TEST_F(AssetgenTest, BlocksFillTheirCellAndOverlaysAreMostlyClear) {

@@ -126,52 +126,67 @@ void grass_foot(Image& img, float x0, float x1) {
   }
 }
 
+// The shop stands on a deck on two posts: the robot parks under it in the sale
+// column, and the sign, the awning, the window and the door all show above the
+// robot's row (the picture's row 100), inside the building's box, where a tap
+// sells. Below the deck only the posts come down to the grass, clear of the
+// robot's cell (the picture's columns 50 to 100).
 Image make_shop(int, int w, int h) {
   Image img(w, h);
   const float fh = static_cast<float>(h);
   Image house(w, h);
-  // walls
-  planks(house, 14, 56, 136, fh, kWood);
+  // walls, on a deck beam over the two posts
+  planks(house, 14, 34, 136, 84, kWood);
+  fill(
+      house,
+      [fh](float x, float y) {
+        return std::min({sd_round_rect(x, y, 10, 82, 140, 88, 0.5f),
+                         sd_round_rect(x, y, 19, 88, 25, fh, 0.5f),
+                         sd_round_rect(x, y, 125, 88, 131, fh, 0.5f)});
+      },
+      [](float x, float y, float) {
+        return kWoodDark.scaled(0.85f + 0.3f * value_noise(x * 2, y, 4, 35));
+      });
   // the counter front with a window full of goods
-  window(house, 24, 78, 66, 112, true);
+  window(house, 24, 56, 66, 78, true);
   for (const auto& [x, y, c] : std::array<std::tuple<float, float, Color>, 4>{
-           {{32, 106, kGold}, {42, 107, kDiamond}, {52, 106, kCopper}, {60, 107, kIron}}})
+           {{32, 73, kGold}, {42, 74, kDiamond}, {52, 73, kCopper}, {60, 74, kIron}}})
     nugget(house, x, y, 3.5f, c.scaled(0.6f), c, c.scaled(1.3f), static_cast<std::uint32_t>(x));
-  door(house, 90, 96, 118, fh, kWoodLight);
+  door(house, 90, 52, 118, 78, kWoodLight);
   // striped awning
   fill(
       house,
       [](float x, float y) {
-        return sd_polygon(x, y, {{8, 58}, {142, 58}, {136, 72}, {14, 72}});
+        return sd_polygon(x, y, {{8, 34}, {142, 34}, {136, 46}, {14, 46}});
       },
       [](float x, float y, float) {
         const bool red = static_cast<int>((x - 8) / 11) % 2 == 0;
         Color c = red ? rgb(0xd8402e) : rgb(0xf4eee0);
-        return c.scaled(y > 68 ? 0.85f : 1.f);
+        return c.scaled(y > 42 ? 0.85f : 1.f);
       });
   // scalloped edge of the awning
   for (int i = 0; i < 11; ++i) {
     const float cx = 19.5f + static_cast<float>(i) * 11;
     fill(
-        house, [=](float x, float y) { return sd_circle(x, y, cx, 72, 5.2f); },
+        house, [=](float x, float y) { return sd_circle(x, y, cx, 46, 5.2f); },
         i % 2 == 0 ? rgb(0xb8301f) : rgb(0xd8d0c0));
   }
   // sign board on posts
   fill(
       house,
       [](float x, float y) {
-        return std::min(sd_round_rect(x, y, 34, 40, 38, 58, 0.5f),
-                        sd_round_rect(x, y, 112, 40, 116, 58, 0.5f));
+        return std::min(sd_round_rect(x, y, 34, 24, 38, 34, 0.5f),
+                        sd_round_rect(x, y, 112, 24, 116, 34, 0.5f));
       },
       kWoodDark);
-  panel(house, 22, 22, 128, 48, 4, rgb(0x3a2a1c), rgb(0x22180f), rgb(0x120c08));
+  panel(house, 22, 2, 128, 28, 4, rgb(0x3a2a1c), rgb(0x22180f), rgb(0x120c08));
   outline(house, kInk);
   img.draw(house, 0, 0);
-  draw_text_centred(img, "SHOP", 75, 25,
+  draw_text_centred(img, "SHOP", 75, 5,
                     {.scale = 3, .color = kGold, .shadow = rgb(0x000000, 0.8f)});
   // a nugget either side of the word
-  nugget(img, 33, 35, 4, kGoldDark, kGold, kGoldHigh, 71);
-  nugget(img, 117, 35, 4, kDiamondDark, kDiamond, kDiamondHigh, 72);
+  nugget(img, 33, 15, 4, kGoldDark, kGold, kGoldHigh, 71);
+  nugget(img, 117, 15, 4, kDiamondDark, kDiamond, kDiamondHigh, 72);
   grass_foot(img, 0, static_cast<float>(w));
   return img;
 }
