@@ -108,12 +108,23 @@ int main(int argc, char** argv) {
   const auto save = [&running] {
     if (running != nullptr) (void)frontend::save_if_playing(running->world());
   };
+  // Frames run through the session, so that its feedback watches them and
+  // lays its picture over theirs.
+  const auto frame = [&running] {
+    if (running != nullptr) running->frame();
+  };
+  const auto overdraw = [&running]() -> const engine::Overdraw* {
+    frontend::Feedback* f = running != nullptr ? running->feedback() : nullptr;
+    return f != nullptr ? f->overdraw() : nullptr;
+  };
   engine::sdl::Options window{.scale = args->scale,
                               .fullscreen = args->fullscreen,
                               .assets = assets,
                               .on_close = save,
                               .on_background = save,
-                              .touch_controls_sprite = "controls_background"};
+                              .touch_controls_sprite = "controls_background",
+                              .frame = frame,
+                              .overdraw = overdraw};
   std::string error;
   // Declared first so that it is torn down last: SDL_Quit ends everything.
   const std::unique_ptr<engine::sdl::Platform> platform =
@@ -129,6 +140,7 @@ int main(int argc, char** argv) {
       {.save_dir = args->save_dir.empty() ? engine::IniStore::default_folder() : args->save_dir,
        .seed = args->seed});
   running = &session;
+  if (frontend::Feedback* f = session.feedback()) f->set_vibrate(engine::sdl::vibrate);
   session.start_program(args->scene);
   platform->run(session.world(), session.input());
   running = nullptr;

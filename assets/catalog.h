@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 #include "engine/catalog.h"
 
@@ -65,6 +67,8 @@ inline constexpr std::array kSprites = {
     // 13 frames a frame over 12 steps one at a time: its six frames of life show 1 to 6
     SpriteInfo{"explosion", 12, 150, 150},
     SpriteInfo{"player_laser", 1, 20, 6},
+    // the dust a blast leaves for half a second (soft: the feedback draws it scaled up)
+    SpriteInfo{"dust", 1, 64, 64, true},
     SpriteInfo{"ghost", 4, 50, 50},  // drawn at 70 % alpha, never mirrored
     SpriteInfo{"ghost_fog", 1, 50, 50},
     // sky: frame 0 is the day; the night runs through dusk, night and dawn
@@ -119,8 +123,19 @@ inline constexpr std::array kSounds = {
     SoundInfo{"player_goes_home", false, 0.45},
     SoundInfo{"player_uses_tnt_special", false, 1.2},
     SoundInfo{"menu_selection_made", false, 0.15},
+    // the front end's feedback: health lost, and a tap on a block that cannot be dug
+    SoundInfo{"player_hurt", false, 0.2},
+    SoundInfo{"block_knock", false, 0.1},
     SoundInfo{"sound_background_default", true, 64.0},
 };
+
+// A sprite's index in the catalog, found at compile time; -1 for a name it lacks.
+[[nodiscard]] constexpr int sprite_index(std::string_view name) {
+  for (std::size_t i = 0; i < kSprites.size(); ++i) {
+    if (kSprites[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 [[nodiscard]] inline engine::Catalog catalog() { return {kSprites, kFonts, kSounds}; }
 

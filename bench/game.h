@@ -34,6 +34,7 @@ class Game {
   engine::World& world() { return session_->world(); }
   core::GameState& state() { return session_->state(); }
   engine::Input& input() { return session_->input(); }
+  core::Session& session() { return *session_; }
 
   // Enters the game from the main menu, as a player does (its controller
   // assigns the keys and sets the overlay's size; Play hides the banner), with

@@ -35,27 +35,65 @@ struct Libraries {
   }
 };
 
+// SDL's software renderer drawing into an 880 x 660 surface (the default
+// window, twice the view) in the pixel format of a window on a 24-bit X display.
+struct SoftwareScreen {
+  static constexpr int kWidth = 880;
+  static constexpr int kHeight = 660;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> target{
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888)};
+  std::unique_ptr<SDL_Renderer, SdlRendererDeleter> sdl{
+      target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr};
+  engine::sdl::Renderer renderer{checked(sdl.get()), assets::catalog(), ROCKBORE_SOURCE_ASSETS};
+
+  static SDL_Renderer* checked(SDL_Renderer* r) {
+    if (r == nullptr) std::abort();
+    return r;
+  }
+  void draw(const engine::DrawList& list) {
+    const engine::Rect screen =
+        engine::sdl::fit_view({kWidth, kHeight}, {list.view.w, list.view.h});
+    renderer.draw(list, list.view, list.overlay_size, screen);
+    SDL_RenderPresent(sdl.get());  // runs the queued commands
+  }
+};
+
 void BM_DrawFrame(benchmark::State& st) {
   const Libraries libraries;
   bench::Game game;
   game.play_at(static_cast<int>(st.range(0)));
   const engine::DrawList& list = game.world().draw_list();
-
-  constexpr int kWidth = 880;
-  constexpr int kHeight = 660;
-  // The pixel format of a window on a 24-bit X display.
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> target(
-      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888));
-  std::unique_ptr<SDL_Renderer, SdlRendererDeleter> sdl(SDL_CreateSoftwareRenderer(target.get()));
-  if (!target || !sdl) std::abort();
-  engine::sdl::Renderer renderer(sdl.get(), assets::catalog(), ROCKBORE_SOURCE_ASSETS);
-  const engine::Rect screen = engine::sdl::fit_view({kWidth, kHeight}, {list.view.w, list.view.h});
-  for (auto _ : st) {
-    renderer.draw(list, list.view, list.overlay_size, screen);
-    SDL_RenderPresent(sdl.get());  // runs the queued commands
-  }
+  SoftwareScreen screen;
+  for (auto _ : st) screen.draw(list);
   st.counters["commands"] = static_cast<double>(list.world.size() + list.overlay.size());
 }
 BENCHMARK(BM_DrawFrame)->ArgName("rows")->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The same frame while the feedback shows its busiest picture, a blast beside
+// the robot: the dust, the damage flash and the shake laid over the list.
+void BM_DrawFrameWithEffects(benchmark::State& st) {
+  const Libraries libraries;
+  bench::Game game;
+  game.play_at(static_cast<int>(st.range(0)));
+  engine::Entity* robot = game.world().first(core::Kind::player);
+  game.world().create(core::Kind::explosion, robot->x() - 50, robot->y() - 50);
+  game.session().frame();
+  const engine::DrawList& list = game.world().draw_list();
+  const engine::Overdraw* extra = game.session().feedback()->overdraw();
+  if (extra == nullptr) std::abort();
+
+  SoftwareScreen screen;
+  engine::DrawList composed;
+  for (auto _ : st) {
+    engine::compose(list, *extra, composed);
+    screen.draw(composed);
+  }
+  st.counters["extra"] = static_cast<double>(extra->world.size());
+}
+BENCHMARK(BM_DrawFrameWithEffects)
+    ->ArgName("rows")
+    ->Arg(0)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

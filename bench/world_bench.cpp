@@ -46,6 +46,20 @@ void BM_Frame(benchmark::State& st) {
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+// The same frame run as the program runs it, with the front end's feedback
+// watching; nothing shows, so it should cost what BM_Frame costs.
+void BM_FrameWithFeedback(benchmark::State& st) {
+  Game game;
+  game.play_at(static_cast<int>(st.range(0)));
+  engine::World& w = game.world();
+  for (auto _ : st) {
+    game.session().frame();
+    benchmark::DoNotOptimize(w.draw_list().world.size());
+  }
+  st.counters["overdraw"] = game.session().feedback()->overdraw() != nullptr ? 1 : 0;
+}
+BENCHMARK(BM_FrameWithFeedback)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 constexpr double kDeepRobotY = 150 + 50 * 100;
 
 // Empties the cells of the rows from `top` to `bottom` across the shaft.

@@ -33,9 +33,16 @@ Session::Session(engine::Audio& audio, const Options& options) : audio_(audio) {
   // the on-screen regions lie where the game puts them.
   world_->set_overlay_size(frontend::kOverlayWidth, frontend::kOverlayHeight);
   world_->keys().set_def(&frontend::key_layer());
+  if (options.feedback) feedback_ = std::make_unique<frontend::Feedback>();
 }
 
 Session::~Session() = default;
+
+void Session::frame() {
+  if (feedback_) feedback_->before_frame(*world_);
+  world_->frame();
+  if (feedback_) feedback_->after_frame(*world_);
+}
 
 void Session::start(std::string_view scene) { world_->enter_scene(scene); }
 

@@ -11,6 +11,7 @@
 
 #include "core/game_state.h"
 #include "engine/world.h"
+#include "frontend/feedback.h"
 
 namespace core {
 
@@ -19,6 +20,9 @@ class Session {
   struct Options {
     std::filesystem::path save_dir;     // empty: the player's data folder
     std::optional<std::uint64_t> seed;  // empty: seeded from the clock
+    // The front end's feedback watches the frames run through frame(); off,
+    // frame() is the world's frame alone.
+    bool feedback = true;
   };
 
   // `audio` is the backend the session plays through (SDL_mixer or recording).
@@ -33,7 +37,11 @@ class Session {
   // first frame in whichever scene it is.
   void start_program(std::string_view scene);
 
+  // Runs one frame of the world with the feedback watching it.
+  void frame();
+
   [[nodiscard]] engine::World& world() { return *world_; }
+  [[nodiscard]] frontend::Feedback* feedback() { return feedback_.get(); }
   [[nodiscard]] GameState& state() { return state_; }
   [[nodiscard]] engine::Input& input() { return input_; }
   [[nodiscard]] engine::IniStore& storage() { return *storage_; }
@@ -49,6 +57,7 @@ class Session {
   engine::Banner banner_;
   std::unique_ptr<engine::IniStore> storage_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<frontend::Feedback> feedback_;
 };
 
 }  // namespace core

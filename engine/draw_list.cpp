@@ -63,4 +63,47 @@ void Painter::bar(double x1, double y1, double x2, double y2, double amount, Col
   rect(x1, y1, x2, y2, border, true);
 }
 
+namespace {
+
+void move(DrawCmd& cmd, Vec2 by) {
+  if (auto* s = std::get_if<SpriteCmd>(&cmd)) {
+    s->x += by.x;
+    s->y += by.y;
+  } else if (auto* t = std::get_if<TextCmd>(&cmd)) {
+    t->x += by.x;
+    t->y += by.y;
+  } else if (auto* r = std::get_if<RectCmd>(&cmd)) {
+    r->x1 += by.x;
+    r->x2 += by.x;
+    r->y1 += by.y;
+    r->y2 += by.y;
+  }
+}
+
+[[nodiscard]] bool drawn_at(const DrawCmd& cmd, Vec2 at) {
+  const auto* s = std::get_if<SpriteCmd>(&cmd);
+  return s != nullptr && s->x == at.x && s->y == at.y;
+}
+
+}  // namespace
+
+void compose(const DrawList& list, const Overdraw& extra, DrawList& out) {
+  const std::size_t at = std::min(extra.at, list.world.size());
+  out.view = list.view;
+  out.overlay_size = list.overlay_size;
+  out.background = list.background;
+  out.overlay = list.overlay;
+  out.world.clear();
+  out.world.reserve(list.world.size() + extra.world.size());
+  const bool shifted = extra.shift.x != 0 || extra.shift.y != 0;
+  for (std::size_t i = 0; i < at; ++i) {
+    DrawCmd& cmd = out.world.emplace_back(list.world[i]);
+    if (extra.nudging && drawn_at(cmd, extra.nudge_at)) move(cmd, extra.nudge);
+    if (shifted) move(cmd, extra.shift);
+  }
+  out.world.insert(out.world.end(), extra.world.begin(), extra.world.end());
+  out.world.insert(out.world.end(), list.world.begin() + static_cast<std::ptrdiff_t>(at),
+                   list.world.end());
+}
+
 }  // namespace engine

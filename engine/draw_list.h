@@ -20,6 +20,7 @@ struct SpriteCmd {
   double xscale = 1, yscale = 1;
   Color tint = kWhite;
   double alpha = 1;
+  friend bool operator==(const SpriteCmd&, const SpriteCmd&) = default;
 };
 
 // (x, y) is the point the alignment hangs from: the top-left corner of the
@@ -30,6 +31,7 @@ struct TextCmd {
   Align align = Align::left;
   double x = 0, y = 0;
   std::string text;
+  friend bool operator==(const TextCmd&, const TextCmd&) = default;
 };
 
 // A filled rectangle from (x1, y1) to (x2, y2); with `outline` only its border.
@@ -38,6 +40,7 @@ struct RectCmd {
   Color color = kBlack;
   double alpha = 1;
   bool outline = false;
+  friend bool operator==(const RectCmd&, const RectCmd&) = default;
 };
 
 using DrawCmd = std::variant<SpriteCmd, TextCmd, RectCmd>;
@@ -56,6 +59,24 @@ struct DrawList {
     overlay.clear();
   }
 };
+
+// What a front end adds to a frame's picture while leaving its draw list as
+// it is (the rules and their tests read the list): commands drawn in the world
+// pass just before the command at `at` (where the HUD's own begin), an offset
+// for every world command before that point (a shake), and an offset for the
+// sprites drawn at one point before it (one entity's picture, which all its
+// sprites share).
+struct Overdraw {
+  std::size_t at = 0;
+  std::vector<DrawCmd> world;  // world coordinates
+  Vec2 shift;
+  bool nudging = false;
+  Vec2 nudge_at;
+  Vec2 nudge;
+};
+
+// The frame's list with the overdraw laid in: what a backend draws.
+void compose(const DrawList& list, const Overdraw& extra, DrawList& out);
 
 // The pen that draw rules write with. The font, colour and horizontal
 // alignment of text stay set until changed, across frames too.

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/text.h"
 #include "economy/specials.h"
+#include "frontend/feedback.h"
 #include "hazards/laser.h"
 
 namespace frontend {
@@ -137,7 +138,9 @@ constexpr engine::Vec2 kHealthAmountAt{151, 10};
 constexpr engine::Vec2 kEnergyAmountAt{151, 40};
 constexpr engine::Vec2 kOtherNoticeAt{73, 65};  // centred
 
-constexpr double kDepthFull = 15000;  // robot y at which the depth bar is full
+constexpr double kDepthFull = 15000;
+constexpr Color kAmber = 0x00A5FF;  // the energy bar's warning glow (red in the low byte)  // robot
+                                    // y at which the depth bar is full
 
 // A bar is drawn only for a whole level from 1 to 5: with any other level
 // (an edited save) the fill would mean nothing.
@@ -165,6 +168,16 @@ struct Pen {
   void bar(const Element& e, double fill) const {
     p.bar(vx + e.x, vy + e.y, vx + e.x2, vy + e.y2, fill, kBlack, engine::kGreen);
   }
+  // A bar in danger glows in two rings around it, brightening with each beat.
+  void pulse(const Element& e, bool danger, Color color) const {
+    const int left = pulse_frames_left(danger, w.frames());
+    if (left == 0) return;
+    const double glow = pulse_glow(left);
+    for (int ring = 1; ring <= 2; ++ring) {
+      p.rect(vx + e.x - ring, vy + e.y - ring, vx + e.x2 + ring, vy + e.y2 + ring, color, true,
+             glow * (ring == 1 ? 0.9 : 0.5));
+    }
+  }
 };
 
 void draw_element(const Pen& pen, const core::GameState& s, const engine::Entity* robot,
@@ -184,13 +197,19 @@ void draw_element(const Pen& pen, const core::GameState& s, const engine::Entity
                whole_number(core::currentCargoTotal(s)) + "/" + whole_number(10 * s.player_cargo));
       break;
     case Show::health_bar:
-      if (bar_level(s.build_level())) pen.bar(e, s.player_health / s.build_level());
+      if (bar_level(s.build_level())) {
+        pen.bar(e, s.player_health / s.build_level());
+        pen.pulse(e, health_in_danger(s), engine::kRed);
+      }
       break;
     case Show::health:
       pen.text(e.x, e.y, e.font, e.color, whole_number(s.player_health) + "%");
       break;
     case Show::energy_bar:
-      if (bar_level(s.energy_level())) pen.bar(e, s.player_energy / s.energy_level());
+      if (bar_level(s.energy_level())) {
+        pen.bar(e, s.player_energy / s.energy_level());
+        pen.pulse(e, energy_in_danger(s), kAmber);
+      }
       break;
     case Show::energy:
       pen.text(e.x, e.y, e.font, e.color, whole_number(s.player_energy) + "%");

@@ -14,18 +14,11 @@ namespace {
 using engine::Entity;
 using engine::World;
 
-[[nodiscard]] constexpr int sprite_id(std::string_view name) {
-  for (std::size_t i = 0; i < assets::kSprites.size(); ++i) {
-    if (assets::kSprites[i].name == name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-constexpr int kHalfSprite = sprite_id("half");
-constexpr int kNearlySprite = sprite_id("nearly");
-constexpr int kFogSprite = sprite_id("fog_block");
-constexpr int kCoalSprite = sprite_id("coal");
-constexpr int kStoneSprite = sprite_id("stone");
+constexpr int kHalfSprite = assets::sprite_index("half");
+constexpr int kNearlySprite = assets::sprite_index("nearly");
+constexpr int kFogSprite = assets::sprite_index("fog_block");
+constexpr int kCoalSprite = assets::sprite_index("coal");
+constexpr int kStoneSprite = assets::sprite_index("stone");
 static_assert(kHalfSprite >= 0 && kNearlySprite >= 0 && kFogSprite >= 0);
 
 // The two surface coal cells show through the fog from the start, so that the
@@ -82,7 +75,7 @@ void draw_block(World& w, Entity& block) {
   auto& paint = w.paint();
   const double x = block.x();
   const double y = block.y();
-  const int base = sprite_id(row.sprite);
+  const int base = assets::sprite_index(row.sprite);
   paint.sprite(base, block.frame, x, y);
 
   if (row.cracks) {

@@ -89,6 +89,7 @@ int run_script(const Options& options) {
                    .storage = session.storage(),
                    .script_dir = script_dir},
                   std::cout);
+  machine.watch_feedback(session.feedback(), [&session] { session.frame(); });
   const int status = machine.run(script, file, std::cerr);
   std::cout << machine.passed() << " passed, " << machine.failed() << " failed\n";
   return status;

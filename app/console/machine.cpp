@@ -104,7 +104,11 @@ int Machine::run(const Script& script, std::string_view file, std::ostream& err)
 void Machine::run_frames(std::int64_t n) {
   for (std::int64_t i = 0; i < n; ++i) {
     feed_pending_input();
-    target_.world.frame();
+    if (frame_) {
+      frame_();
+    } else {
+      target_.world.frame();
+    }
   }
 }
 
@@ -338,6 +342,13 @@ Value Machine::get(const Name& n) {
             if (r.shown) return Value::boolean(w.keys().focus_shown());
             const engine::Entity* e = w.keys().focused(w);
             return e != nullptr ? Value(std::string(w.kinds().name(e->kind()))) : Value::none();
+          },
+          [&](const name::Effect& r) -> Value {
+            const frontend::Effect e = *frontend::effect_named(r.effect);
+            const frontend::Feedback* f = feedback_;
+            if (!r.text) return static_cast<double>(f != nullptr ? f->frames_left(e) : 0);
+            const std::optional<std::string> text = f != nullptr ? f->text(e) : std::nullopt;
+            return text ? Value(*text) : Value::none();
           },
           [&](const VarRef& r) -> Value { return vars_.find(r.name)->second; },
       },

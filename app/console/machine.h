@@ -15,6 +15,7 @@
 #include "core/game_state.h"
 #include "engine/headless/recording_audio.h"
 #include "engine/world.h"
+#include "frontend/feedback.h"
 
 namespace console {
 
@@ -48,6 +49,14 @@ struct CheckFailed {
 class Machine {
  public:
   Machine(Target target, std::ostream& out);
+
+  // The front end's feedback that `effect(NAME)` reads, and the frame runner
+  // that feeds it (the session's). Without them effects read as not showing
+  // and frames are the world's alone.
+  void watch_feedback(const frontend::Feedback* feedback, std::function<void()> frame) {
+    feedback_ = feedback;
+    frame_ = std::move(frame);
+  }
 
   // Runs every command in order. Failed expects and prints go to `out`; a run
   // fault goes to `err` as "FILE:LINE: error: ...". Returns 0 when every expect
@@ -91,6 +100,8 @@ class Machine {
   // Pointer and touch inputs wait for the next frame: a world point becomes a
   // screen point through the view as it stands when that frame begins.
   std::vector<std::function<void()>> pending_input_;
+  const frontend::Feedback* feedback_ = nullptr;
+  std::function<void()> frame_;
   bool pointer_down_ = false;
   bool touch_down_ = false;
   int passed_ = 0;

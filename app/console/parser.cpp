@@ -8,6 +8,7 @@
 #include "app/console/entity_fields.h"
 #include "core/game_state.h"
 #include "core/kinds.h"
+#include "frontend/feedback.h"
 
 namespace console {
 
@@ -149,8 +150,9 @@ const struct {
 };
 
 // Names followed by an argument list or a field.
-constexpr std::string_view kCompoundHeads[] = {"robot",  "view",  "at",    "first",  "count",
-                                               "frozen", "sound", "drawn", "sprite", "ini"};
+constexpr std::string_view kCompoundHeads[] = {"robot",  "view",   "at",     "first",
+                                               "count",  "frozen", "sound",  "drawn",
+                                               "sprite", "ini",    "effect", "effect_text"};
 
 constexpr struct {
   std::string_view name;
@@ -620,6 +622,11 @@ class Parser {
       else
         c.expect(')', "after the sprite");
       return s;
+    }
+    if (head == "effect" || head == "effect_text") {
+      c.expect(')', "after the effect");
+      if (!frontend::effect_named(arg)) fail("unknown effect " + quote(arg));
+      return name::Effect{arg, head == "effect_text"};
     }
     // ini(SECTION,KEY)
     c.expect(',', "between section and key");

@@ -105,13 +105,18 @@ struct Frames {};
 struct Focus {
   bool shown = false;  // else the kind
 };
+// A feedback effect of the front end: its frames left, or its text.
+struct Effect {
+  std::string effect;
+  bool text = false;
+};
 }  // namespace name
 
 using NameRef =
     std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed, name::ShopCell,
                  name::Scene, name::Robot, name::View, name::At, name::First, name::Count,
                  name::Sound, name::MasterVolume, name::Drawn, name::Sprite, name::Ini,
-                 name::FileExists, name::Frames, name::Focus, VarRef>;
+                 name::FileExists, name::Frames, name::Focus, name::Effect, VarRef>;
 
 struct Name {
   NameRef ref;

@@ -400,7 +400,13 @@ bool Platform::step(World& world, Input& input) {
       clock_.advance(last_tick_ == 0 ? 0 : static_cast<double>(now - last_tick_) / ticks_per_second,
                      world.speed());
   last_tick_ = now;
-  for (int i = 0; i < due && !world.quitting(); ++i) world.frame();
+  for (int i = 0; i < due && !world.quitting(); ++i) {
+    if (options_.frame) {
+      options_.frame();
+    } else {
+      world.frame();
+    }
+  }
   if (world.quitting()) {
     close();
     return false;
@@ -442,9 +448,13 @@ void Platform::present(const World& world) {
 #endif
   }
   const Rect screen = fit_view(output_size(renderer_), view_);
-  const DrawList& list = world.draw_list();
+  const DrawList* list = &world.draw_list();
+  if (const Overdraw* extra = options_.overdraw ? options_.overdraw() : nullptr) {
+    compose(*list, *extra, composed_);
+    list = &composed_;
+  }
   draw_->set_sprite_fade(touch_controls_sprite_, touch_controls_alpha());
-  draw_->draw(list, list.view, list.overlay_size, screen);
+  draw_->draw(*list, list->view, list->overlay_size, screen);
   SDL_RenderPresent(renderer_);
   ++presents_;
 }
@@ -452,6 +462,20 @@ void Platform::present(const World& world) {
 void Platform::forget_pause() {
   clock_.reset();
   last_tick_ = 0;
+}
+
+void vibrate(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+  // Browsers without the call, or that refuse it before the page was touched,
+  // simply do nothing.
+  EM_ASM(
+      {
+        if (typeof navigator == "object" && navigator.vibrate) navigator.vibrate($0);
+      },
+      milliseconds);
+#else
+  (void)milliseconds;
+#endif
 }
 
 #ifdef __EMSCRIPTEN__

@@ -43,7 +43,17 @@ struct Options {
   // The sprite of the on-screen controls' background: it shows while touch is
   // in use and fades out after a few seconds of other input ("" for none).
   std::string touch_controls_sprite;
+  // Runs one frame of the world; empty: World::frame alone. A game that
+  // watches its frames (its feedback) runs them through here.
+  std::function<void()> frame;
+  // What is laid over the draw list when it is drawn, or nullptr for nothing
+  // (the list is then drawn as it is, at no extra cost).
+  std::function<const Overdraw*()> overdraw;
 };
+
+// A short vibration of the device, where there is one and the browser allows
+// it (a phone's web page); nothing elsewhere.
+void vibrate(int milliseconds);
 
 // How the on-screen controls' background fades once input other than touch
 // goes on: fully shown for `hold` seconds, then gone over `fade` seconds.
@@ -143,6 +153,7 @@ class Platform {
   // When input other than touch began after the last touch (0: touch in use).
   std::uint64_t other_input_since_ = 0;
   int touch_controls_sprite_ = -1;
+  DrawList composed_;  // the draw list with the overdraw laid in, kept for its storage
 };
 
 }  // namespace engine::sdl

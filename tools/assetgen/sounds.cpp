@@ -216,6 +216,45 @@ Sound menu_select() {
   return s;
 }
 
+// The robot taking a blow: a metal clank that drops in pitch, under a short
+// crunch, low enough to sit apart from the picks and the blasts.
+Sound hurt() {
+  Sound s = mono(0.2);
+  Noise noise(41);
+  Biquad crunch = Biquad::bandpass(900, 1.1f, kRate);
+  float body = 0, ring = 0;
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const float t = time_of(i);
+    body += kTwoPi * (260 * std::exp(-t * 14) + 90) / kRate;
+    ring += kTwoPi * 1180 * (1 - 0.25f * t) / kRate;
+    const float clank = std::sin(body) * env_ad(t, 0.002f, 0.09f);
+    const float metal = std::sin(ring) * env_ad(t, 0.001f, 0.04f) * 0.35f;
+    const float grit = crunch(noise()) * env_ad(t, 0.001f, 0.05f) * 1.4f;
+    s.samples[i] = clank + metal + grit;
+  }
+  soften(s, 4500);
+  finish(s, 1, 40);
+  return s;
+}
+
+// A pick on something it cannot bite: a dull, low knock with no grit.
+Sound knock() {
+  Sound s = mono(0.1);
+  Noise noise(53);
+  Biquad thud = Biquad::lowpass(500, 0.8f, kRate);
+  float phase = 0;
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const float t = time_of(i);
+    phase += kTwoPi * (140 * std::exp(-t * 30) + 70) / kRate;
+    const float tone = std::sin(phase) * env_ad(t, 0.001f, 0.03f);
+    const float tap = thud(noise()) * env_ad(t, 0.0005f, 0.01f) * 1.5f;
+    s.samples[i] = tone + tap;
+  }
+  soften(s, 2500);
+  finish(s, 0.5f, 20);
+  return s;
+}
+
 struct Entry {
   std::string_view name;
   SoundMakerFn make;
@@ -229,6 +268,8 @@ constexpr std::array kSounds = {
     Entry{"player_goes_home", goes_home},
     Entry{"player_uses_tnt_special", tnt},
     Entry{"menu_selection_made", menu_select},
+    Entry{"player_hurt", hurt},
+    Entry{"block_knock", knock},
     Entry{"sound_background_default", make_music},
 };
 

@@ -265,6 +265,27 @@ Image make_ghost_fog(int, int w, int h) {
   return img;
 }
 
+// The cloud a blast leaves: a soft, lumpy puff of earth-brown dust, densest in
+// the middle and thinning out to nothing at its rim (the game scales it up as
+// it spreads and fades it away).
+Image make_dust(int, int w, int h) {
+  Image img(w, h);
+  const float cx = static_cast<float>(w) / 2, cy = static_cast<float>(h) / 2;
+  const float radius = static_cast<float>(std::min(w, h)) / 2 - 1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+      const float n = fbm(fx, fy, 10, 3, 4711);
+      const float k = std::hypot(fx - cx, fy - cy) / (radius * (0.75f + 0.35f * n));
+      if (k >= 1) continue;
+      const float density = (1 - k * k) * (0.55f + 0.45f * n);
+      const Color c = mix(rgb(0xb8a48a), rgb(0x857462), n).with_alpha(0.8f * density);
+      img.blend(x, y, c, 1);
+    }
+  }
+  return img;
+}
+
 constexpr std::array kMakers = {
     SpriteMaker{"player", make_player},
     SpriteMaker{"arrow_left", make_arrow_left},
@@ -272,6 +293,7 @@ constexpr std::array kMakers = {
     SpriteMaker{"player_laser", make_laser},
     SpriteMaker{"tnt", make_tnt},
     SpriteMaker{"explosion", make_explosion},
+    SpriteMaker{"dust", make_dust},
     SpriteMaker{"ghost", make_ghost},
     SpriteMaker{"ghost_fog", make_ghost_fog},
 };
