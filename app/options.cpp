@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "core/registry.h"
 
@@ -14,13 +15,6 @@ bool parse_number(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end;
-}
-
-bool known_scene(std::string_view name) {
-  for (const engine::SceneDef& s : core::scenes()) {
-    if (s.name == name) return true;
-  }
-  return false;
 }
 
 std::string scene_names() {
@@ -37,6 +31,13 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 }  // namespace
 
+bool known_scene(std::string_view name) {
+  for (const engine::SceneDef& s : core::scenes()) {
+    if (s.name == name) return true;
+  }
+  return false;
+}
+
 Parsed parse_options(std::span<const char* const> args) {
   Parsed r;
   Options& o = r.options;
@@ -52,6 +53,13 @@ Parsed parse_options(std::span<const char* const> args) {
     };
     const auto refuse = [&](std::string_view takes, std::string_view got) {
       r.error = std::string(arg) + " takes " + std::string(takes) + ", not " + quoted(got);
+    };
+    // A file or folder after the option: never empty.
+    const auto path = [&](const char* takes) -> std::optional<std::filesystem::path> {
+      const auto v = value(takes);
+      if (v && v->empty()) refuse(takes, *v);
+      if (!v || !r.error.empty()) return std::nullopt;
+      return std::filesystem::path(*v);
     };
     if (arg == "--help" || arg == "-h") {
       o.help = true;
@@ -72,7 +80,10 @@ Parsed parse_options(std::span<const char* const> args) {
       const std::string takes = scene_names();
       const auto v = value(takes.c_str());
       if (v && !known_scene(*v)) refuse(takes, *v);
-      if (v && r.error.empty()) o.scene = *v;
+      if (v && r.error.empty()) {
+        o.scene = *v;
+        o.scene_given = true;
+      }
     } else if (arg == "--seed") {
       constexpr const char* kTakes = "a whole number from 0 to 18446744073709551615";
       std::uint64_t seed = 0;
@@ -80,17 +91,42 @@ Parsed parse_options(std::span<const char* const> args) {
       if (v && !parse_number(*v, seed)) refuse(kTakes, *v);
       if (v && r.error.empty()) o.seed = seed;
     } else if (arg == "--save-dir") {
-      const auto v = value("a folder");
-      if (v && v->empty()) refuse("a folder", *v);
-      if (v && r.error.empty()) o.save_dir = *v;
+      if (const auto v = path("a folder")) o.save_dir = *v;
     } else if (arg == "--script") {
-      const auto v = value("a script file");
-      if (v && v->empty()) refuse("a script file", *v);
-      if (v && r.error.empty()) o.script = *v;
+      o.script = path("a script file");
+    } else if (arg == "--record") {
+      o.record = path("a file to record into");
+    } else if (arg == "--replay") {
+      o.replay = path("a replay file");
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--rehash") {
+      o.rehash = path("a file to write the replay with new hashes into");
     } else {
       r.error = "unknown option " + quoted(arg);
     }
   }
+  if (!r.error.empty()) return r;
+  // A replay brings its own seed, scene and save files, and plays no script.
+  if (o.replay) {
+    const std::pair<bool, const char*> clashes[] = {
+        {o.seed.has_value(), "--seed"},      {o.scene_given, "--scene"},
+        {!o.save_dir.empty(), "--save-dir"}, {o.script.has_value(), "--script"},
+        {o.record.has_value(), "--record"},
+    };
+    for (const auto& [given, name] : clashes) {
+      if (given) {
+        r.error = std::string(
+                      "--replay takes the seed, scene and save files from the recording, "
+                      "so it cannot go with ") +
+                  name;
+        return r;
+      }
+    }
+  }
+  if (o.headless && !o.replay) r.error = "--headless needs --replay FILE";
+  if (o.rehash && !o.replay) r.error = "--rehash needs --replay FILE";
+  if (o.record && o.script) r.error = "--record records a game played in a window, not a script";
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -20,7 +21,12 @@ struct Options {
   std::string scene = "menu_main";
   std::optional<std::uint64_t> seed;
   std::filesystem::path save_dir;
+  bool scene_given = false;
   std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> record;  // record the run into this file
+  std::optional<std::filesystem::path> replay;  // play this recording back
+  bool headless = false;                        // the replay without a window or sound
+  std::optional<std::filesystem::path> rehash;  // write the replay again with new hashes
   bool help = false;
   bool version = false;
 };
@@ -29,6 +35,9 @@ struct Parsed {
   Options options;
   std::string error;  // empty when the command line is good
 };
+
+// Whether the game has a scene of that name.
+[[nodiscard]] bool known_scene(std::string_view name);
 
 // Parses the arguments after the program's name.
 [[nodiscard]] Parsed parse_options(std::span<const char* const> args);

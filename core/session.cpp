@@ -19,7 +19,9 @@ Session::Session(engine::Audio& audio, const Options& options) : audio_(audio) {
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   }
   storage_ = std::make_unique<engine::IniStore>(
-      options.save_dir.empty() ? engine::IniStore::default_folder() : options.save_dir);
+      options.save_dir.empty()
+          ? engine::IniStore::default_folder().value_or(std::filesystem::path())
+          : options.save_dir);
   reset_to_new_game(state_);
   world_ = std::make_unique<engine::World>(kinds(), assets::catalog(), scenes(),
                                            engine::Services{.audio = audio_,

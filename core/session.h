@@ -18,7 +18,9 @@ namespace core {
 class Session {
  public:
   struct Options {
-    std::filesystem::path save_dir;     // empty: the player's data folder
+    // Empty: the player's data folder; with none (no home folder), the game
+    // plays without saving.
+    std::filesystem::path save_dir;
     std::optional<std::uint64_t> seed;  // empty: seeded from the clock
     // The front end's feedback watches the frames run through frame(); off,
     // frame() is the world's frame alone.

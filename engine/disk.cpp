@@ -177,6 +177,7 @@ std::string short_reason(int error) {
       Reason{EISDIR, "a folder is in the way"},
       Reason{EEXIST, "a file is in the way"},
       Reason{EIO, "disk error"},
+      Reason{ENOENT, "no folder to save in"},
   };
   for (const Reason& r : kReasons) {
     if (r.error == error) return std::string(r.text);

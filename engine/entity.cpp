@@ -18,7 +18,7 @@ Rect Entity::box() const {
   return {x_ + local.x, y_ + local.y, local.w, local.h};
 }
 
-double Entity::speed() const { return std::hypot(hspeed, vspeed); }
+double Entity::speed() const { return portable::hypot(hspeed, vspeed); }
 
 double Entity::direction() const {
   if (hspeed == 0 && vspeed == 0) return direction_;

@@ -20,8 +20,11 @@ namespace engine {
 // index for look-ups. The format is strict and small on purpose:
 //   - a line is a "[section]", a "key=value", a comment (";" or "#" first) or
 //     blank; anything else is skipped, so binary junk only costs its lines;
-//   - names and values are trimmed of spaces, tabs and CRs (CRLF files read as
-//     LF files); a UTF-8 byte-order mark at the start is skipped;
+//   - a line ends at an LF, a CR LF or a CR alone; names and values are
+//     trimmed of spaces and tabs; a UTF-8 byte-order mark at the start is
+//     skipped;
+//   - a line that holds a control byte (NUL, ESC, ...; a tab is none) is junk
+//     and is skipped;
 //   - a key is split at its first "=", so values may hold "=" and ";";
 //   - a key given twice in a section takes the later value (a line appended
 //     by hand wins); a section given twice is one section;
@@ -42,15 +45,8 @@ class IniData {
     std::string name;
     std::vector<std::pair<std::string, std::string>> entries;
     NameIndex index;
-    // Per entry, the rewrite it was last written in; kept only once a rewrite
-    // has begun (entries past its end were last written in none).
-    std::vector<unsigned> written;
 
-    void put(std::string_view key, std::string_view value, unsigned rewrite);
-
-    // Keeps only the entries written in the rewrite, in their order. False
-    // when none is left.
-    bool keep_written(unsigned rewrite);
+    void put(std::string_view key, std::string_view value);
   };
 
   // The file (or its ".bak") could be read when parsed, or was written since.
@@ -60,6 +56,8 @@ class IniData {
   bool occupied = false;
   // The file itself (not its ".bak") was read whole, or was written since.
   bool main_whole = false;
+  // The text parsed held bytes no INI text holds (its lines with them were skipped).
+  bool junk = false;
   // Set while what is held here could not be written; opens read it meanwhile.
   std::optional<WriteFailure> unsaved;
 
@@ -75,14 +73,9 @@ class IniData {
   // section or key that could not be read back as itself is refused.
   bool set(std::string_view section_name, std::string_view key, std::string_view value);
 
-  // From here on only what is written stays: the sections and keys not
-  // written again are dropped by end_rewrite(). They stay readable until then,
-  // and the index and texts of the keys written again are reused, which a
-  // rewrite of every key of a big file from empty would not.
-  void begin_rewrite();
-  void end_rewrite();
-
   [[nodiscard]] const std::vector<Section>& sections() const { return sections_; }
+  // How many sections and keys it holds.
+  [[nodiscard]] std::size_t names() const;
 
  private:
   Section& section(std::string_view name);
@@ -90,8 +83,10 @@ class IniData {
 
   std::vector<Section> sections_;
   NameIndex index_;
-  unsigned rewrite_ = 0;  // the latest rewrite; 0 (what parse() reads) is none
-  bool rewriting_ = false;
 };
+
+// Whether a text holds a byte that no INI text the game or an editor writes
+// holds: a control byte other than tab, LF and CR.
+[[nodiscard]] bool holds_foreign_bytes(std::string_view text);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // The INI text: parsing and writing it out, and the files' reads and writes
 // of its values.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +16,17 @@ namespace engine {
 
 namespace {
 
-// Space, tab and the CR of CRLF line ends surround names and values.
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// Space and tab surround names and values.
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// LF, CR LF and a CR alone all end a line.
+constexpr bool ends_line(char c) { return c == '\n' || c == '\r'; }
+
+// A control byte that no text holds (a tab and the line ends are text).
+constexpr bool is_foreign(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u < 0x20 && c != '\t' && !ends_line(c)) || u == 0x7F;
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
@@ -39,46 +50,55 @@ std::optional<double> read_number(std::string_view text) {
 
 // ---------------------------------------------------------------- the format
 
-void IniData::Section::put(std::string_view key, std::string_view value, unsigned rewrite) {
-  std::size_t at = 0;
+void IniData::Section::put(std::string_view key, std::string_view value) {
   if (const auto it = index.find(key); it != index.end()) {
-    at = it->second;
-    entries[at].second = value;
-  } else {
-    at = entries.size();
-    index.emplace(std::string(key), at);
-    entries.emplace_back(std::string(key), std::string(value));
+    entries[it->second].second = value;
+    return;
   }
-  if (rewrite == 0) return;
-  if (written.size() < entries.size()) written.resize(entries.size(), 0);
-  written[at] = rewrite;
+  index.emplace(std::string(key), entries.size());
+  entries.emplace_back(std::string(key), std::string(value));
 }
 
-bool IniData::Section::keep_written(unsigned rewrite) {
-  written.resize(entries.size(), 0);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (written[i] != rewrite) continue;
-    if (kept != i) entries[kept] = std::move(entries[i]);
-    ++kept;
+bool holds_foreign_bytes(std::string_view text) {
+  // No early exit and no branch: a plain pass over the bytes, which the
+  // compiler turns into vector compares.
+  unsigned found = 0;
+  for (const char c : text) {
+    const unsigned u = static_cast<unsigned char>(c);
+    found |= (static_cast<unsigned>(u < 0x20) & static_cast<unsigned>(u != '\t') &
+              static_cast<unsigned>(u != '\n') & static_cast<unsigned>(u != '\r')) |
+             static_cast<unsigned>(u == 0x7F);
   }
-  if (kept == entries.size()) return kept > 0;
-  entries.resize(kept);
-  written.assign(kept, rewrite);
-  index.clear();
-  for (std::size_t i = 0; i < kept; ++i) index.emplace(entries[i].first, i);
-  return kept > 0;
+  return found != 0;
+}
+
+std::size_t IniData::names() const {
+  std::size_t n = sections_.size();
+  for (const Section& s : sections_) n += s.entries.size();
+  return n;
 }
 
 IniData IniData::parse(std::string_view bytes) {
   IniData data;
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   Section* current = nullptr;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = trim(bytes.substr(0, end));
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+  // The next LF and the next CR, each found again only once passed: a search
+  // for either of two bytes is far slower than one for one byte.
+  constexpr std::size_t npos = std::string_view::npos;
+  data.junk = holds_foreign_bytes(bytes);  // lines are looked at only if so
+  std::size_t pos = 0;
+  std::size_t next_lf = bytes.find('\n');
+  std::size_t next_cr = bytes.find('\r');
+  while (pos < bytes.size()) {
+    if (next_lf != npos && next_lf < pos) next_lf = bytes.find('\n', pos);
+    if (next_cr != npos && next_cr < pos) next_cr = bytes.find('\r', pos);
+    const std::size_t end = std::min(next_lf, next_cr);
+    std::string_view line = trim(bytes.substr(pos, end == npos ? npos : end - pos));
+    pos = end == npos ? bytes.size() : end + 1;
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    // No text the game or an editor writes holds a control byte: such a line
+    // is junk, and is not carried into the next write either.
+    if (data.junk && holds_foreign_bytes(line)) continue;
     if (line.front() == '[') {
       if (line.back() == ']' && line.size() >= 2) {
         current = &data.section(trim(line.substr(1, line.size() - 2)));
@@ -90,7 +110,7 @@ IniData IniData::parse(std::string_view bytes) {
     const std::string_view key = trim(line.substr(0, eq));
     if (key.empty()) continue;
     if (current == nullptr) current = &data.section("");
-    current->put(key, trim(line.substr(eq + 1)), 0);
+    current->put(key, trim(line.substr(eq + 1)));
   }
   return data;
 }
@@ -132,42 +152,22 @@ const std::string* IniData::find(std::string_view section, std::string_view key)
 bool IniData::set(std::string_view section_name, std::string_view key, std::string_view value) {
   section_name = trim(section_name);
   key = trim(key);
-  if (section_name.find('\n') != std::string_view::npos) return false;
-  if (key.empty() || key.find_first_of("=\n") != std::string_view::npos) return false;
+  if (holds_foreign_bytes(section_name) || holds_foreign_bytes(key)) return false;
+  if (section_name.find_first_of("\n\r") != std::string_view::npos) return false;
+  if (key.empty() || key.find_first_of("=\n\r") != std::string_view::npos) return false;
   if (key.front() == ';' || key.front() == '#' || key.front() == '[') return false;
   std::string clean(value);
   for (char& c : clean) {
-    if (c == '\n') c = ' ';
+    if (ends_line(c) || is_foreign(c)) c = ' ';
   }
-  section(section_name).put(key, trim(clean), rewrite_);
+  section(section_name).put(key, trim(clean));
   return true;
-}
-
-void IniData::begin_rewrite() {
-  ++rewrite_;
-  rewriting_ = true;
-}
-
-void IniData::end_rewrite() {
-  if (!rewriting_) return;
-  rewriting_ = false;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < sections_.size(); ++i) {
-    if (!sections_[i].keep_written(rewrite_)) continue;
-    if (kept != i) sections_[kept] = std::move(sections_[i]);
-    ++kept;
-  }
-  if (kept == sections_.size()) return;
-  sections_.resize(kept);
-  index_.clear();
-  for (std::size_t i = 0; i < sections_.size(); ++i) index_.emplace(sections_[i].name, i);
 }
 
 IniData::Section& IniData::section(std::string_view name) {
   if (const auto it = index_.find(name); it != index_.end()) return sections_[it->second];
   index_.emplace(std::string(name), sections_.size());
-  sections_.push_back(
-      Section{.name = std::string(name), .entries = {}, .index = {}, .written = {}});
+  sections_.push_back(Section{.name = std::string(name), .entries = {}, .index = {}});
   return sections_.back();
 }
 
@@ -242,6 +242,8 @@ std::string IniFile::read_text(std::string_view section, std::string_view key,
 }
 
 void IniFile::write_real(std::string_view section, std::string_view key, double value) {
+  // read_real() takes no NaN or infinity: none is written either.
+  if (!std::isfinite(value)) return;
   write_text(section, key, format_real(value));
 }
 
@@ -252,17 +254,10 @@ void IniFile::write_text(std::string_view section, std::string_view key, std::st
   if (data_->set(section, key, value)) dirty_ = true;
 }
 
-void IniFile::rewrite() {
-  if (!open_ || !data_) return;
-  data_->begin_rewrite();
-  dirty_ = true;
-}
-
 bool IniFile::close() {
   if (!open_) return true;
   open_ = false;
   bool ok = true;
-  if (data_) data_->end_rewrite();
   const bool create = !existed_ && data_ && !data_->occupied;
   if ((dirty_ || create) && store_ != nullptr && data_) ok = store_->commit(name_, *data_);
   dirty_ = false;

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
 
@@ -22,12 +23,16 @@ Input::Input() {
 }
 
 void Input::uncoded_down(int id) {
+  tell(InputCall::Op::uncoded_down, id);
   if (std::find(uncoded_.begin(), uncoded_.end(), id) != uncoded_.end()) return;
   uncoded_.push_back(id);
   uncoded_went_down_ = true;
 }
 
-void Input::uncoded_up(int id) { std::erase(uncoded_, id); }
+void Input::uncoded_up(int id) {
+  tell(InputCall::Op::uncoded_up, id);
+  std::erase(uncoded_, id);
+}
 
 bool Input::key_down_now(int code) const {
   return in_range(code) && keyboard_[static_cast<std::size_t>(code)];
@@ -51,6 +56,7 @@ void Input::drop_virtual_pointer() {
 }
 
 void Input::key_down(int code) {
+  tell(InputCall::Op::key_down, code);
   if (!in_range(code)) return;
   // Key repeat from the keyboard is not a new press.
   if (!keyboard_[static_cast<std::size_t>(code)]) went_down_.set(static_cast<std::size_t>(code));
@@ -58,11 +64,13 @@ void Input::key_down(int code) {
 }
 
 void Input::key_up(int code) {
+  tell(InputCall::Op::key_up, code);
   if (!in_range(code)) return;
   keyboard_.reset(static_cast<std::size_t>(code));
 }
 
 void Input::touch_down(std::int64_t id, Vec2 screen) {
+  tell(InputCall::Op::touch_down, id, screen);
   auto it =
       std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
   if (it != touches_.end()) {
@@ -75,12 +83,14 @@ void Input::touch_down(std::int64_t id, Vec2 screen) {
 }
 
 void Input::touch_move(std::int64_t id, Vec2 screen) {
+  tell(InputCall::Op::touch_move, id, screen);
   for (Touch& t : touches_) {
     if (t.id == id) t.screen = screen;
   }
 }
 
 void Input::touch_up(std::int64_t id) {
+  tell(InputCall::Op::touch_up, id);
   auto it =
       std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
   if (it == touches_.end()) return;
@@ -89,9 +99,13 @@ void Input::touch_up(std::int64_t id) {
   touches_.erase(it);
 }
 
-void Input::hover(Vec2 screen) { hover_ = screen; }
+void Input::hover(Vec2 screen) {
+  tell(InputCall::Op::hover, 0, screen);
+  hover_ = screen;
+}
 
 void Input::release_all() {
+  tell(InputCall::Op::release_all);
   keyboard_.reset();
   went_down_.reset();
   uncoded_.clear();
@@ -99,6 +113,41 @@ void Input::release_all() {
   touches_.clear();
   taps_.clear();
   pointer_went_down_ = false;
+}
+
+void Input::apply(const InputCall& call) {
+  // A key id that does not fit an int names no key of this input: it changes nothing.
+  const bool fits = call.id >= INT32_MIN && call.id <= INT32_MAX;
+  const int key = fits ? static_cast<int>(call.id) : -1;
+  switch (call.op) {
+    case InputCall::Op::key_down:
+      key_down(key);
+      break;
+    case InputCall::Op::key_up:
+      key_up(key);
+      break;
+    case InputCall::Op::uncoded_down:
+      if (fits) uncoded_down(key);
+      break;
+    case InputCall::Op::uncoded_up:
+      if (fits) uncoded_up(key);
+      break;
+    case InputCall::Op::touch_down:
+      touch_down(call.id, call.at);
+      break;
+    case InputCall::Op::touch_move:
+      touch_move(call.id, call.at);
+      break;
+    case InputCall::Op::touch_up:
+      touch_up(call.id);
+      break;
+    case InputCall::Op::hover:
+      hover(call.at);
+      break;
+    case InputCall::Op::release_all:
+      release_all();
+      break;
+  }
 }
 
 void Input::begin_frame(const Rect& view, Vec2 overlay) {

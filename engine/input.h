@@ -68,6 +68,31 @@ inline constexpr int uncoded = 255;
 inline constexpr int letter(char c) { return c >= 'a' ? c - 'a' + 65 : c; }
 }  // namespace key
 
+// One call that fed the input, as a replay stores it and plays it back.
+struct InputCall {
+  enum class Op : std::uint8_t {
+    key_down,
+    key_up,
+    uncoded_down,
+    uncoded_up,
+    touch_down,
+    touch_move,
+    touch_up,
+    hover,
+    release_all,
+  };
+  Op op = Op::key_down;
+  std::int64_t id = 0;  // the key code, the uncoded key's id or the touch's id
+  Vec2 at{};            // touch_down, touch_move and hover
+};
+
+// Told of every call that feeds the input, in the order they are made.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void called(const InputCall& call) = 0;
+};
+
 class Input {
  public:
   Input();
@@ -90,6 +115,10 @@ class Input {
   void hover(Vec2 screen);
   // Forget every key and touch (focus lost).
   void release_all();
+  // Makes the call again, as the backend made it.
+  void apply(const InputCall& call);
+  // Every feeding call above is told to `observer` (nullptr: none) before it acts.
+  void set_observer(InputObserver* observer) { observer_ = observer; }
 
   // --- Run by the key layer (key_layer.h) at the start of each frame, before begin_frame.
   // The keyboard's keys (not the regions') that went down since the last frame, and those held.
@@ -146,6 +175,12 @@ class Input {
   [[nodiscard]] int add_region(Rect overlay_rect, int code);
   void remove_region(int handle);
   [[nodiscard]] std::size_t region_count() const;
+  // Each region in the order they were added: fn(handle, rect, code).
+  template <class Fn>
+  void for_each_region(Fn&& fn) const {
+    for (const Region& r : regions_) fn(r.handle, r.rect, r.code);
+  }
+  [[nodiscard]] int next_region_handle() const { return next_region_; }
 
  private:
   struct Touch {
@@ -181,6 +216,10 @@ class Input {
   bool held_over_ = false;  // the pointer down now was pressed in an earlier scene
   Vec2 pointer_world_{};
   Vec2 pointer_overlay_{};
+  InputObserver* observer_ = nullptr;
+  void tell(InputCall::Op op, std::int64_t id = 0, Vec2 at = {}) {
+    if (observer_ != nullptr) observer_->called({op, id, at});
+  }
 };
 
 }  // namespace engine

@@ -105,13 +105,20 @@ class KeyLayer {
   // Run by the world at the end of the world pass.
   void draw(World& w) const;
 
- private:
+  // What the layer carries from one frame to the next, for a hash of the state.
   struct Hold {
     int code;
     WhereRule where;
     Vec2 at;
     bool fresh;  // started this frame: down at least once, even after a quick tap
   };
+  [[nodiscard]] Handle focus_handle() const { return focus_; }
+  [[nodiscard]] const std::optional<Hold>& hold() const { return hold_; }
+  [[nodiscard]] const std::deque<PointerStep>& queued_steps() const { return steps_; }
+  [[nodiscard]] bool pointer_was_down() const { return down_last_; }
+  [[nodiscard]] int pointer_scene() const { return scene_; }
+
+ private:
   [[nodiscard]] const Focusable* focusable_of(const Entity& e) const;
   void refresh_candidates(World& w);
   // Decides what a key that went down is for, and routes it.

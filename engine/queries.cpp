@@ -50,7 +50,7 @@ double World::gap(const Entity& a, const Entity& b) {
   const Rect q = b.box();
   const double dx = std::max({0.0, p.x - q.right(), q.x - p.right()});
   const double dy = std::max({0.0, p.y - q.bottom(), q.y - p.bottom()});
-  return std::hypot(dx, dy);
+  return portable::hypot(dx, dy);
 }
 
 void World::move_contact(Entity& e, double direction, double max, bool solid_only) {

@@ -2,6 +2,7 @@
 // of times), deterministic for a given seed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -19,6 +20,10 @@ class Random {
   [[nodiscard]] double real(double n);
   // A uniform whole number from a to b, both included.
   [[nodiscard]] std::int64_t range(std::int64_t a, std::int64_t b);
+  // The generator's whole state: its two words and the source of its next seeds.
+  [[nodiscard]] std::array<std::uint64_t, 3> state() const {
+    return {state_[0], state_[1], seed_source_};
+  }
 
  private:
   [[nodiscard]] std::uint64_t next();

@@ -1,10 +1,13 @@
 // INI files in the player's data folder. A file is parsed once into memory
 // when opened; reads are then map look-ups. Writes are kept in memory and reach
 // the disk on close, atomically: the text is written to a temporary file made
-// new for it, flushed, the old file is kept as "<name>.bak", and the temporary
-// file is renamed over it. A file that cannot be read, is empty, is not a
-// regular file or is larger than the size cap yields to its ".bak", and is
-// never rotated over it. Reading never writes: only a write, or the first
+// new for it, flushed, a copy of the old file is kept as "<name>.bak", and the
+// temporary file is renamed over it, so that the file's name always names a
+// whole file. A write keeps the sections and keys it does not write. A file
+// that cannot be read, is empty, is not a regular file or is larger than the
+// size cap yields to its ".bak", and so does a damaged one (bytes no INI text
+// holds, or fewer sections and keys than a whole ".bak"); neither is ever
+// rotated over the ".bak". Reading never writes: only a write, or the first
 // close of a file that is not there at all, reaches the disk.
 //
 // A write that fails leaves the disk as it was and keeps what it tried to write
@@ -88,10 +91,6 @@ class IniFile {
                                       std::string_view def) const;
   void write_real(std::string_view section, std::string_view key, double value);
   void write_text(std::string_view section, std::string_view key, std::string_view value);
-  // What is written from here until close is all the file will hold: the
-  // sections and keys not written again are dropped on close (they read as
-  // before until then).
-  void rewrite();
   // Writes the file if it was changed, or if nothing of its name was on the
   // disk. False when that failed.
   bool close();
@@ -118,6 +117,9 @@ class IniStore {
   // Problems found on the disk are told to `report`, one line each; by default
   // they go to stderr.
   using Report = std::function<void(std::string_view line)>;
+  // An empty folder is none: nothing is read, and every write fails (ENOENT,
+  // "no folder to save in"), held in memory as a failed write is, so that a
+  // game plays on without saving.
   explicit IniStore(std::filesystem::path folder, Disk& disk = system_disk());
   ~IniStore();
 
@@ -129,6 +131,12 @@ class IniStore {
   [[nodiscard]] bool exists(std::string_view name) const;
   // Deletes the file and its ".bak". True when nothing of it is left.
   bool remove(std::string_view name);
+  // Makes `bytes` the whole file, written as every write is (a file made new
+  // and renamed over the name, so a link or a FIFO standing there is
+  // replaced, never written through), and deletes its ".bak", which holds a
+  // file that is no longer there. What was parsed of it is dropped. The
+  // failure, when it could not be written; the disk is then as it was.
+  std::optional<WriteFailure> replace(std::string_view name, std::string_view bytes);
   // Drops what was parsed, for files changed behind the store's back; what a
   // failed write left in memory goes too.
   void forget();
@@ -144,9 +152,10 @@ class IniStore {
   [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
   [[nodiscard]] std::filesystem::path path_of(std::string_view name) const;
 
-  // The player's data folder: $XDG_DATA_HOME/rockbore (when set and not empty),
-  // else the platform's per-user folder, else ./save.
-  [[nodiscard]] static std::filesystem::path default_folder();
+  // The player's data folder: $XDG_DATA_HOME/rockbore (an absolute path),
+  // else the per-user folder under the home folder ($HOME, else the one the
+  // password database gives the user). None when there is no home folder.
+  [[nodiscard]] static std::optional<std::filesystem::path> default_folder();
 
  private:
   friend class IniFile;
@@ -154,7 +163,6 @@ class IniStore {
   bool commit(const std::string& name, IniData& data);
   std::optional<WriteFailure> write_to_disk(const std::string& name, const std::string& bytes,
                                             bool read_whole);
-  bool rotates(const std::filesystem::path& target, bool read_whole);
   std::filesystem::path folder_;
   Disk* disk_;
   Report report_;

@@ -75,6 +75,15 @@ engine::Entity* other_at(engine::World& w, const engine::Entity& robot, double x
          slot.column == 2;
 }
 
+[[nodiscard]] bool is_position(const SaveKey& k) {
+  return k.slot.where == Slot::Where::robot_x || k.slot.where == Slot::Where::robot_y;
+}
+
+[[nodiscard]] const SaveKey& key_of(Slot::Where where) {
+  return *std::find_if(kSaveKeys.begin(), kSaveKeys.end(),
+                       [where](const SaveKey& k) { return k.slot.where == where; });
+}
+
 void set_slot(core::GameState& s, engine::Entity* robot, const Slot& slot, double value) {
   switch (slot.where) {
     case Slot::Where::field:
@@ -177,6 +186,23 @@ std::string save_tag(const engine::World& w, engine::KindId kind) {
 
 bool save_exists(engine::World& w) { return w.storage().exists(core::kSaveFile); }
 
+bool robot_position_readable(double x, double y) {
+  return x >= kRobotLeftmost && x <= kRobotRightmost && y >= kRobotHighest && y < kRobotBelowLowest;
+}
+
+bool readable(const SaveKey& key, double value) {
+  if (!std::isfinite(value)) return false;
+  if (std::find(kBoundedKeys.begin(), kBoundedKeys.end(), key.key) != kBoundedKeys.end() &&
+      !(std::fabs(value) <= kMostMagnitude)) {
+    return false;
+  }
+  // The health cap is 100 times the build level rounded up, so a level of 0
+  // or below (never written by the game) would cap the health at 0 and the
+  // robot would die in its first frame, deleting the save.
+  if (is_build_level(key.slot) && !(value > 0)) return false;
+  return true;
+}
+
 void loadGame(engine::World& w, engine::Entity& robot) {
   core::GameState& s = core::state(w);
   if (!save_exists(w)) {
@@ -186,20 +212,17 @@ void loadGame(engine::World& w, engine::Entity& robot) {
     return;
   }
   engine::IniFile file = w.storage().open(core::kSaveFile);
+  const auto read = [&file](const SaveKey& k) {
+    const double value = file.read_real(k.section, k.key, k.def);
+    return readable(k, value) ? value : k.def;
+  };
+  // The robot never leaves the world, so a position outside it was not
+  // written by the game: the robot starts at the start point rather than in
+  // the void (or under the last row, falling for ever).
+  const bool position_read = robot_position_readable(read(key_of(Slot::Where::robot_x)),
+                                                     read(key_of(Slot::Where::robot_y)));
   for (const SaveKey& k : kSaveKeys) {
-    double value = file.read_real(k.section, k.key, k.def);
-    // The robot never leaves the scene, so a position outside it was not
-    // written by the game; it reads as unreadable rather than sending the
-    // robot into the void.
-    const double extent = k.slot.where == Slot::Where::robot_x   ? w.scene().width
-                          : k.slot.where == Slot::Where::robot_y ? w.scene().height
-                                                                 : 0;
-    if (extent > 0 && !(value >= 0 && value <= extent)) value = k.def;
-    // The health cap is 100 times the build level rounded up, so a level of 0
-    // or below (never written by the game) would cap the health at 0 and the
-    // robot would die in its first frame, deleting the save. It reads as unreadable.
-    if (is_build_level(k.slot) && !(value > 0)) value = k.def;
-    set_slot(s, &robot, k.slot, value);
+    set_slot(s, &robot, k.slot, is_position(k) && !position_read ? k.def : read(k));
     if (k.slot.where != Slot::Where::robot_y) continue;
     // The robot's cell was saved under the robot's own tag, so the block
     // there came back; clear it (and one more entity) so that the robot does
@@ -220,20 +243,25 @@ bool saveGame(engine::World& w) {
   const core::GameState& s = core::state(w);
   engine::Entity* robot = earliest_of(w, Kind::player);
   engine::IniFile file = w.storage().open(core::kSaveFile);
-  // Only the game's own sections and keys are written: what else a file has
-  // picked up (a hand edit, junk, a file grown huge) is not carried along.
-  file.rewrite();
+  // The keys the game does not write (a line added by hand, a key of a later
+  // version) stay as they are.
 
+  // Nothing is written that the reader would refuse (an energy level of 1e308
+  // would write an infinite maximum): such a value is written as the default
+  // the reader would give it.
+  const bool position_written = robot == nullptr || robot_position_readable(robot->x(), robot->y());
   const auto write_rows = [&](bool settings) {
     for (const SaveKey& k : kSaveKeys) {
       if ((k.section == kSettings) != settings) continue;
+      std::optional<double> v = get_slot(s, robot, k.slot);
       if (k.slot.field == &core::GameState::game_time) {
         // The clock is the sky's frame; game_time is only where it started.
         engine::Entity* sky = earliest_of(w, Kind::top_day);
-        file.write_real(k.section, k.key, sky != nullptr ? sky->frame : s.game_time);
-        continue;
+        v = sky != nullptr ? sky->frame : s.game_time;
       }
-      if (const auto v = get_slot(s, robot, k.slot)) file.write_real(k.section, k.key, *v);
+      if (!v) continue;
+      const bool ok = readable(k, *v) && (position_written || !is_position(k));
+      file.write_real(k.section, k.key, ok ? *v : k.def);
     }
   };
   write_rows(false);

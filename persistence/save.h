@@ -10,7 +10,8 @@ namespace persistence {
 [[nodiscard]] bool save_exists(engine::World& w);
 // Sets the game state (and, with a save file, the robot's position) from the save.
 void loadGame(engine::World& w, engine::Entity& robot);
-// Writes every key of the save file, and nothing else, atomically. False when
+// Writes every key of the save file, atomically, and keeps the keys it does
+// not write (a line added by hand, a later version's key). False when
 // the file could not be written: the previous save is then left on the disk as
 // it was, and the game goes on from what this save tried to write, which the
 // store holds in memory (save_failure() says why) until a save succeeds.

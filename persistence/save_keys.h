@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "core/kinds.h"
 #include "engine/world.h"
+#include "player/robot.h"
 
 namespace persistence {
 
@@ -110,6 +111,39 @@ inline constexpr std::array kSaveKeys = {
   SaveKey{kSettings, "soundVolume",                      field(&G::soundVolume),                  0.5, std::nullopt},
 };
 // clang-format on
+
+// The keys whose value feeds a value the rules derive from it, and that would
+// overflow to an infinite one (and then to NaN) beyond kMostMagnitude: a value
+// beyond it reads as unreadable (its default), and is never written.
+inline constexpr double kMostMagnitude = 1e300;
+inline constexpr auto kBoundedKeys = std::to_array<std::string_view>(
+    {// The sale pays count x price for each, summed with the rest of the hold.
+     "player_cargo_dirt", "player_cargo_dirt10000", "player_cargo_dirt20000",
+     "player_cargo_dirt30000", "player_cargo_dirt40000", "player_cargo_dirt50000",
+     "player_cargo_copper", "player_cargo_iron", "player_cargo_coal", "player_cargo_stone",
+     "player_cargo_gold", "player_cargo_diamond",
+     // A sale is added to the money; a first aid kit and an energy bar add the maximum.
+     "player_money", "player_health", "player_energy",
+     // The maxima are 100 x ceil(level); the damage terms scale with the build level.
+     "shop_robot_build_level", "shop_robot_energy_level",
+     // The hold takes 10 x the cargo level and a special 20 x; the lighting
+     // radius is 46.5 x the lighting level.
+     "shop_mining_cargo_level", "shop_mining_lighting_level"});
+
+// Where the game can have saved the robot: on the 23 playable columns, from
+// the flight's ceiling down to the last saved row. Anything else was not
+// written by the game, and the robot starts at the start point instead.
+inline constexpr double kRobotLeftmost = 50;
+inline constexpr double kRobotRightmost = 1150;
+inline constexpr double kRobotHighest = player::kFlightCeiling;
+inline constexpr double kRobotBelowLowest = 15000;  // y must stay above this
+
+// Whether the reader takes `value` for the key (else the key's default):
+// a finite number, within kMostMagnitude for a bounded key, and for the
+// robot's position within its range (a position outside it takes the start
+// point for both x and y).
+[[nodiscard]] bool readable(const SaveKey& key, double value);
+[[nodiscard]] bool robot_position_readable(double x, double y);
 
 // The "Blocks" section: one key per cell centre of the 23 playable columns,
 // rows 225 to 14975.

@@ -1,14 +1,13 @@
 #include "app/console/console.h"
 
-#include <stdlib.h>  // mkdtemp
-
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <system_error>
 
 #include "app/console/machine.h"
 #include "app/console/parser.h"
+#include "app/console/temp_folder.h"
+#include "app/console/text_file.h"
+#include "app/save_folder.h"
 #include "assets/catalog.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -18,40 +17,25 @@ namespace console {
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything
-// in it when the script is done.
-class TempFolder {
- public:
-  TempFolder() {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "rockbore-XXXXXX").string();
-    if (ec) return;
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+std::optional<engine::FolderLock> lock_save_folder_or_say(const std::filesystem::path& folder,
+                                                          const std::string& file) {
+  std::optional<engine::FolderLock> lock = app::lock_save_folder(folder);
+  if (!lock) std::cerr << file << ": " << app::kFolderInUse << " (" << folder.string() << ")\n";
+  return lock;
+}
 
 }  // namespace
 
 int run_script(const Options& options) {
   const std::string file = options.script.string();
-  std::ifstream in(options.script, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(options.script, ec)) {
-    std::cerr << file << ": error: cannot read the script\n";
+  std::string why;
+  const std::optional<std::string> read = read_regular_file(options.script, why);
+  if (!read) {
+    std::cerr << file << ": error: the script " << why << '\n';
     return 2;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& text = *read;
+  std::error_code ec;
 
   const Vocabulary vocabulary = vocabulary_of(core::kinds(), assets::catalog(), core::scenes());
   const std::filesystem::path script_dir = options.script.parent_path();
@@ -77,6 +61,11 @@ int run_script(const Options& options) {
               << ec.message() << '\n';
     return 2;
   }
+
+  // Held as the game holds it: a second program on the folder (a window or
+  // another console) is refused before it touches anything there.
+  const std::optional<engine::FolderLock> lock = lock_save_folder_or_say(save_dir, file);
+  if (!lock) return 1;
 
   engine::RecordingAudio audio(assets::kSounds);
   core::Session session(audio, {.save_dir = save_dir, .seed = options.seed.value_or(kDefaultSeed)});

@@ -6,8 +6,10 @@
 #include "app/console/entity_fields.h"
 #include "app/console/ini_text.h"
 #include "app/console/parser.h"
+#include "app/console/text_file.h"
 #include "core/identity.h"
 #include "core/kinds.h"
+#include "core/state_hash.h"
 
 namespace console {
 
@@ -343,6 +345,7 @@ Value Machine::get(const Name& n) {
             const engine::Entity* e = w.keys().focused(w);
             return e != nullptr ? Value(std::string(w.kinds().name(e->kind()))) : Value::none();
           },
+          [&](const name::StateHash&) -> Value { return core::hash_text(core::state_hash(w)); },
           [&](const name::Effect& r) -> Value {
             const frontend::Effect e = *frontend::effect_named(r.effect);
             const frontend::Feedback* f = feedback_;
@@ -536,10 +539,14 @@ void Machine::execute(const Command& command, std::string_view file) {
           [&](const cmd::IniCopy& c) {
             std::filesystem::path from = c.path;
             if (from.is_relative()) from = target_.script_dir / from;
-            std::error_code ec;
-            std::filesystem::copy_file(from, target_.storage.path_of(core::kSaveFile),
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-            if (ec) fault("cannot copy " + from.string() + ": " + ec.message());
+            // Written as the game writes its save: whatever stands at the
+            // save's name (a link, a FIFO) is replaced, never written through.
+            std::string why;
+            const std::optional<std::string> bytes = read_regular_file(from, why);
+            if (!bytes) fault("cannot copy " + from.string() + ": it " + why);
+            if (const auto failed = target_.storage.replace(core::kSaveFile, *bytes)) {
+              fault("cannot copy " + from.string() + ": " + failed->what);
+            }
             target_.storage.forget();
           },
           [&](const cmd::Expect& c) {

@@ -147,6 +147,7 @@ const struct {
     {"frames", name::Frames{}},
     {"focus", name::Focus{.shown = false}},
     {"focus_shown", name::Focus{.shown = true}},
+    {"state_hash", name::StateHash{}},
 };
 
 // Names followed by an argument list or a field.

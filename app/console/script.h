@@ -105,6 +105,8 @@ struct Frames {};
 struct Focus {
   bool shown = false;  // else the kind
 };
+// The hash of the whole game state, as a replay stores it.
+struct StateHash {};
 // A feedback effect of the front end: its frames left, or its text.
 struct Effect {
   std::string effect;
@@ -112,11 +114,11 @@ struct Effect {
 };
 }  // namespace name
 
-using NameRef =
-    std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed, name::ShopCell,
-                 name::Scene, name::Robot, name::View, name::At, name::First, name::Count,
-                 name::Sound, name::MasterVolume, name::Drawn, name::Sprite, name::Ini,
-                 name::FileExists, name::Frames, name::Focus, name::Effect, VarRef>;
+using NameRef = std::variant<name::StateNumber, name::DestroyedType, name::SpecialUsed,
+                             name::ShopCell, name::Scene, name::Robot, name::View, name::At,
+                             name::First, name::Count, name::Sound, name::MasterVolume, name::Drawn,
+                             name::Sprite, name::Ini, name::FileExists, name::Frames, name::Focus,
+                             name::Effect, name::StateHash, VarRef>;
 
 struct Name {
   NameRef ref;

@@ -131,6 +131,8 @@ Platform::Platform(Key, const Options& options, SDL_Window* window, SDL_Renderer
   if (!options.touch_controls_sprite.empty()) {
     touch_controls_sprite_ = catalog.sprite(options.touch_controls_sprite);
   }
+  // A replay's input is no touch: the controls' backdrop fades as for keys.
+  if (options.ignore_input) touched(false);
   SDL_RendererInfo info{};
   vsync_ =
       SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -262,6 +264,10 @@ void Platform::handle(const SDL_Event& e, Input& input) {
   const auto mouse = [&](int x, int y) {
     return pointer(double(x) / std::max(1, ww), double(y) / std::max(1, wh));
   };
+  if (options_.ignore_input && e.type != SDL_QUIT && e.type != SDL_APP_TERMINATING &&
+      e.type != SDL_WINDOWEVENT) {
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -280,7 +286,7 @@ void Platform::handle(const SDL_Event& e, Input& input) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimised_ = true;
-          input.release_all();
+          if (!options_.ignore_input) input.release_all();
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -288,7 +294,7 @@ void Platform::handle(const SDL_Event& e, Input& input) {
           minimised_ = false;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          input.release_all();
+          if (!options_.ignore_input) input.release_all();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -401,10 +407,18 @@ bool Platform::step(World& world, Input& input) {
                      world.speed());
   last_tick_ = now;
   for (int i = 0; i < due && !world.quitting(); ++i) {
+    if (options_.before_frame && !options_.before_frame()) {
+      close();
+      return false;
+    }
     if (options_.frame) {
       options_.frame();
     } else {
       world.frame();
+    }
+    if (options_.after_frame && !options_.after_frame()) {
+      close();
+      return false;
     }
   }
   if (world.quitting()) {

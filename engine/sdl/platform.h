@@ -49,6 +49,14 @@ struct Options {
   // What is laid over the draw list when it is drawn, or nullptr for nothing
   // (the list is then drawn as it is, at no extra cost).
   std::function<const Overdraw*()> overdraw;
+  // Run around every frame; returning false ends the loop (as closing the
+  // window does). A replay feeds its input before each frame and checks the
+  // state after it; a recording checks the state.
+  std::function<bool()> before_frame;
+  std::function<bool()> after_frame;
+  // The input comes from elsewhere (a replay): the keyboard, the mouse, touches
+  // and controllers feed nothing, and only closing the window counts.
+  bool ignore_input = false;
 };
 
 // A short vibration of the device, where there is one and the browser allows

@@ -31,6 +31,14 @@ TEST(Options, GoodOptionsSetWhatTheyName) {
   EXPECT_FALSE(defaults.options.seed.has_value());
   EXPECT_FALSE(defaults.options.script.has_value());
   EXPECT_EQ(parse({"--scale", "1", "--windowed"}).options.scale, 1);
+
+  const Parsed record = parse({"--record", "run.rbr", "--seed", "4", "--scene", "room_default"});
+  ASSERT_EQ(record.error, "");
+  EXPECT_EQ(record.options.record, "run.rbr");
+  const Parsed replay = parse({"--replay", "run.rbr", "--headless", "--scale", "3"});
+  ASSERT_EQ(replay.error, "");
+  EXPECT_EQ(replay.options.replay, "run.rbr");
+  EXPECT_TRUE(replay.options.headless);
 }
 
 struct BadCase {
@@ -39,6 +47,8 @@ struct BadCase {
 };
 
 TEST(Options, AWrongOptionIsNamedWithWhatItTakes) {
+  const std::string clash =
+      "--replay takes the seed, scene and save files from the recording, so it cannot go with ";
   const BadCase cases[] = {
       {{"--scale", "99"}, "--scale takes a whole number from 1 to 16, not '99'"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16, not '0'"},
@@ -49,6 +59,17 @@ TEST(Options, AWrongOptionIsNamedWithWhatItTakes) {
       {{"--save-dir", ""}, "--save-dir takes a folder, not ''"},
       {{"--script"}, "--script needs a script file"},
       {{"--windowed", "--bogus"}, "unknown option '--bogus'"},
+      {{"--record"}, "--record needs a file to record into"},
+      {{"--replay", ""}, "--replay takes a replay file, not ''"},
+      {{"--headless"}, "--headless needs --replay FILE"},
+      {{"--rehash", "out.rbr"}, "--rehash needs --replay FILE"},
+      {{"--record", "a.rbr", "--script", "a.scn"},
+       "--record records a game played in a window, not a script"},
+      // A replay brings its own seed, scene and saves: nothing may set them apart from it.
+      {{"--replay", "a.rbr", "--seed", "3"}, clash + "--seed"},
+      {{"--scene", "room_default", "--replay", "a.rbr"}, clash + "--scene"},
+      {{"--replay", "a.rbr", "--save-dir", "s"}, clash + "--save-dir"},
+      {{"--replay", "a.rbr", "--record", "b.rbr"}, clash + "--record"},
       // The first wrong option is the one reported.
       {{"-x", "--scale", "99"}, "unknown option '-x'"},
   };

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/identity.h"
+#include "tests/app/child_program.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-// The program is built beside the tests.
-fs::path program() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path() / "rockbore";
-}
+using testing_support::program;
 
 std::optional<fs::path> find_setpriv() {
   const char* path = std::getenv("PATH");
@@ -43,12 +40,7 @@ std::optional<fs::path> find_setpriv() {
   return std::nullopt;
 }
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string read_file(const fs::path& p) { return testing_support::read_whole_file(p); }
 
 // A save with a few values that tell one file from another.
 std::string save_with_money(int money) {
@@ -104,24 +96,14 @@ class ProgramDiskTest : public ::testing::Test {
     }
     args.insert(args.end(), {program().string(), "--script", scn.string(), "--save-dir",
                              saves_.string(), "--seed", "1"});
-    const pid_t child = fork();
-    if (child == 0) {
+    const pid_t child = testing_support::start_child(args, out, err, [&] {
       // The program must ignore the signal itself: what it inherits is the default.
       signal(SIGXFSZ, SIG_DFL);
       if (file_size_limit) {
         const rlimit lim{*file_size_limit, *file_size_limit};
         setrlimit(RLIMIT_FSIZE, &lim);
       }
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
+    });
     Outcome r;
     int status = 0;
     waitpid(child, &status, 0);
@@ -231,6 +213,57 @@ TEST_F(ProgramDiskTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
   EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
   EXPECT_EQ(read_file(file()), saved);
   EXPECT_FALSE(fs::exists(file(".tmp")));
+}
+
+// A main save that holds no game (junk, a file cut short) beside a whole
+// .bak, through the real menus: the .bak's game comes back, money, levels and
+// dug cells, and the pause's save replaces the junk without pushing the .bak
+// out. The pause after that keeps that save as the .bak.
+TEST_F(ProgramDiskTest, AJunkSaveYieldsToAWholeBakThatOutlivesThePause) {
+  constexpr std::string_view kDigTwo = "remove 75 275\nremove 1125 325\n";
+  constexpr std::string_view kTheGame =
+      "expect player_money == 5000\nexpect player_shop_robot[0][2] == 4\n"
+      "expect at(75,275) == none\nexpect at(1125,325) == none\nexpect at(125,275) != none\n";
+  const Outcome made =
+      run(std::string(kPlay) + "set player_money 5000\nset player_shop_robot[0][2] 4\n" +
+              std::string(kDigTwo) + std::string(kPause),
+          false);
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  const std::string good = read_file(file());
+  ASSERT_NE(good.find("player_money=5000"), std::string::npos);
+
+  std::string junk(4096, '\0');
+  unsigned noise = 7;
+  for (char& c : junk) c = static_cast<char>((noise = noise * 1103515245 + 12345) >> 16);
+  struct Case {
+    std::string_view what;
+    std::string main;
+  };
+  const Case cases[] = {
+      {"NUL bytes", std::string(2048, '\0')},
+      {"binary junk", junk},
+      {"cut to 40 bytes", good.substr(0, 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(file(), c.main);
+    put(file(".bak"), good);
+    const Outcome back = run(std::string(kPlay) + std::string(kTheGame) + std::string(kPause) +
+                                 "expect drawn(\"Your game has been saved.\") == 1\n",
+                             false);
+    EXPECT_EQ(back.status, 0) << back.out << back.err;
+    EXPECT_NE(back.err.find(file().string() + " is damaged"), std::string::npos) << back.err;
+    EXPECT_EQ(read_file(file(".bak")), good);
+    const std::string paused = read_file(file());
+    EXPECT_NE(paused.find("player_money=5000"), std::string::npos);
+
+    // The next pause keeps that save as the .bak, and the game is still there.
+    const Outcome again =
+        run(std::string(kPlay) + std::string(kTheGame) + std::string(kPause), false);
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_EQ(again.err.find("is damaged"), std::string::npos) << again.err;
+    EXPECT_EQ(read_file(file(".bak")), paused);
+  }
 }
 
 }  // namespace

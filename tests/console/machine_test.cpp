@@ -592,5 +592,22 @@ TEST_F(MachineTest, AWriteTheSaveFolderRefusesStopsTheScriptAtItsLine) {
   EXPECT_DOUBLE_EQ(state_.player_money, 7);  // the line after it did not run
 }
 
+// `ini copy` writes the save as the game does: a link at the save's name is
+// replaced, not written through, and the .bak of the save it replaced goes
+// with it, so the game reads the copied file.
+TEST_F(MachineTest, IniCopyMakesTheFileTheSaveWithoutWritingThroughALink) {
+  const std::filesystem::path save = storage_.path_of(core::kSaveFile);
+  std::ofstream(dir_ / "old.ini") << "[Player1]\nplayer_money=42\n";
+  std::ofstream(dir_ / "outside.txt") << "not the game's";
+  std::filesystem::create_symlink(dir_ / "outside.txt", save);
+  std::ofstream(save.string() + ".bak") << "[Player1]\nplayer_money=1\nplayer_health=5\n";
+  holds("ini copy old.ini\nexpect ini(Player1,player_money) == 42\n");
+  std::ifstream outside(dir_ / "outside.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "not the game's");
+  EXPECT_EQ(std::filesystem::symlink_status(save).type(), std::filesystem::file_type::regular);
+  EXPECT_FALSE(std::filesystem::exists(save.string() + ".bak"));
+  EXPECT_DOUBLE_EQ(storage_.open(core::kSaveFile).read_real("Player1", "player_money", 0), 42);
+}
+
 }  // namespace
 }  // namespace console

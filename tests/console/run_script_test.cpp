@@ -87,8 +87,42 @@ TEST_F(RunScriptTest, ScriptErrorsStopEverythingBeforeItRuns) {
 TEST_F(RunScriptTest, MissingScriptIsOneLineAndStatusTwo) {
   const Result r = run("", {.script = dir_ / "missing.scn", .seed = {}, .save_dir = {}});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, (dir_ / "missing.scn").string() + ": error: cannot read the script\n");
+  EXPECT_EQ(r.err, (dir_ / "missing.scn").string() +
+                       ": error: the script cannot be read: No such file or directory\n");
   EXPECT_EQ(r.out, "");
+}
+
+// A device would fill the memory and a FIFO would wait for ever: a script is a
+// regular file of a few MiB at most, reached through a link or not.
+TEST_F(RunScriptTest, AScriptThatIsNoRegularFileOfASaneSizeIsRefusedBeforeAnythingRuns) {
+  const std::filesystem::path fifo = dir_ / "fifo.scn";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::filesystem::path big = dir_ / "big.scn";
+  std::ofstream(big) << "frame\n";
+  std::filesystem::resize_file(big, (std::uintmax_t{4} << 20) + 1);
+  const std::filesystem::path good = dir_ / "good.scn";
+  std::ofstream(good) << "ini write Player1 player_money 5\n";
+  std::filesystem::create_symlink(good, dir_ / "link.scn");
+  struct Case {
+    std::filesystem::path script;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"/dev/zero", 2, "the script is a character device, not a regular file"},
+      {fifo, 2, "the script is a FIFO, not a regular file"},
+      {dir_, 2, "the script is a folder, not a regular file"},
+      {big, 2, "the script is larger than 4 MiB"},
+      {dir_ / "link.scn", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.string());
+    std::filesystem::remove(dir_ / "save" / std::string(core::kSaveFile));
+    const Result r = run("", {.script = c.script, .seed = 1, .save_dir = dir_ / "save"});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err.empty() ? "" : c.script.string() + ": error: " + c.err + "\n");
+    EXPECT_EQ(saved(), c.status == 0);
+  }
 }
 
 TEST_F(RunScriptTest, SaveDirIsWhereTheGameStores) {

@@ -1,5 +1,5 @@
 // The INI text as the store reads and writes it: numbers, strict parsing of
-// hand-written files, values that read back the same, and rewrites.
+// hand-written files, values that read back the same, and what a write keeps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,6 +95,8 @@ TEST_F(StorageTest, HandWrittenFilesAreReadStrictly) {
   };
   const Case cases[] = {
       {"CRLF line ends", "[S]\r\nk=v\r\nj=w\r\n", "S", "j", "w"},
+      {"CR line ends", "[S]\rk=v\rj=w\r", "S", "j", "w"},
+      {"a CR alone ends the line", "[S]\nk=a\rj=w\n", "S", "k", "a"},
       {"byte-order mark", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
       {"a mark past the start is text", "[S]\n\xEF\xBB\xBFk=v\n", "S", "k", std::nullopt},
       {"a later duplicate wins", "[S]\nk=first\nk=second\n", "S", "k", "second"},
@@ -113,8 +115,9 @@ TEST_F(StorageTest, HandWrittenFilesAreReadStrictly) {
       {"binary junk between lines",
        std::string("[S]\n\x01\x02\xff\xfe\0\0junk\n", 15) + "k=v\n" + std::string("\0=\0\n", 4),
        "S", "k", "v"},
-      {"a NUL inside a value is kept", std::string("[S]\nk=a\0b\n", 10), "S", "k",
-       std::string("a\0b", 3)},
+      {"a line with a NUL is junk", std::string("[S]\nk=a\0b\n", 10), "S", "k", std::nullopt},
+      {"a line with an escape is junk", "[S]\nk=\x1b[2J\nj=w\n", "S", "k", std::nullopt},
+      {"a tab is text", "[S]\nk=a\tb\n", "S", "k", "a\tb"},
       {"an empty file", "", "S", "k", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -172,27 +175,39 @@ TEST_F(StorageTest, KeysThatCouldNotBeReadBackAreRefused) {
   EXPECT_EQ(read_bytes(path("k.ini")), "[S]\ngood=y\n");
 }
 
-TEST_F(StorageTest, ARewriteKeepsOnlyWhatIsWrittenAgainInItsOrder) {
+// A write changes the keys it writes, in their places, and adds the new ones
+// at the end of their sections: every other section and key stays (a line
+// added by hand, a key of a later version).
+TEST_F(StorageTest, AWriteKeepsTheKeysItDoesNotWriteInTheirOrder) {
   put_file("c.ini", "[Junk]\nj=1\n[S]\nold=1\nk=1\nm=1\n[T]\nt=1\n[U]\nu=1\n");
   IniFile f = store().open("c.ini");
-  f.rewrite();
   f.write_text("S", "m", "2");
   f.write_text("S", "k", "2");
   f.write_text("U", "u", "2");
   f.write_text("V", "v", "2");
   ASSERT_TRUE(f.close());
-  EXPECT_EQ(read_bytes(path("c.ini")), "[S]\nk=2\nm=2\n\n[U]\nu=2\n\n[V]\nv=2\n");
-  // The dropped keys are gone from memory too, and what is left reads back.
+  EXPECT_EQ(read_bytes(path("c.ini")),
+            "[Junk]\nj=1\n\n[S]\nold=1\nk=2\nm=2\n\n[T]\nt=1\n\n[U]\nu=2\n\n[V]\nv=2\n");
+  store().forget();
   const IniFile g = store().open("c.ini");
-  EXPECT_EQ(g.read_text("S", "old", "none"), "none");
-  EXPECT_EQ(g.read_text("T", "t", "none"), "none");
+  EXPECT_EQ(g.read_text("S", "old", "none"), "1");
+  EXPECT_EQ(g.read_text("T", "t", "none"), "1");
   EXPECT_EQ(g.read_text("S", "m", "none"), "2");
   EXPECT_EQ(g.read_text("V", "v", "none"), "2");
-  // A later write without a rewrite keeps everything.
-  IniFile h = store().open("c.ini");
-  h.write_text("W", "w", "3");
-  ASSERT_TRUE(h.close());
-  EXPECT_EQ(store().open("c.ini").read_text("S", "k", "none"), "2");
+}
+
+// read_real() takes no NaN or infinity for a number, so write_real() writes
+// none: the key keeps what it held, or stays missing.
+TEST_F(StorageTest, ANumberTheReaderRefusesIsNeverWritten) {
+  put_file("n.ini", "[S]\nheld=5\n");
+  IniFile f = store().open("n.ini");
+  for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    f.write_real("S", "held", bad);
+    f.write_real("S", "new", bad);
+  }
+  f.write_real("S", "fine", -0.5);
+  ASSERT_TRUE(f.close());
+  EXPECT_EQ(read_bytes(path("n.ini")), "[S]\nheld=5\nfine=-0.5\n");
 }
 
 }  // namespace

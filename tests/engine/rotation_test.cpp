@@ -10,9 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 
 namespace engine_test {
 namespace {
+
+using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 TEST_F(StorageTest, EveryWriteKeepsThePreviousFileAsBak) {
   {
@@ -60,6 +64,87 @@ TEST_F(StorageTest, AMissingOrUnreadableFileFallsBackToItsBak) {
     store().forget();
     EXPECT_TRUE(store().exists("f.ini")) << c.what;
     EXPECT_EQ(store().open("f.ini").read_text("S", "k", "none"), "old") << c.what;
+  }
+}
+
+// A whole file can still hold no game: binary junk, or a file cut short. With
+// a whole .bak beside it, the .bak is read, and the next write replaces the
+// damaged file without pushing the .bak out. CR line ends are line ends, so a
+// file saved with them is no damage.
+TEST_F(StorageTest, ADamagedFileYieldsToAWholeBakAndIsNeverRotatedOverIt) {
+  const std::string bak = "[A]\na=1\nb=2\n[B]\nc=old\n";
+  struct Case {
+    std::string_view what;
+    std::string main;
+    std::string_view reads;  // the value of [B] c
+  };
+  const Case cases[] = {
+      {"NUL bytes", std::string(64, '\0'), "old"},
+      {"binary junk",
+       "\x7f"
+       "ELF\x02\x01\x01\0\0\0[B]\nc=junk\n"s,
+       "old"},
+      {"a NUL in a good file", "[A]\na=1\nb=2\n[B]\nc=new\0\n"s, "old"},
+      {"cut short", "[A]\na=1\nb=2\n[B]\n", "old"},
+      {"CR line ends", "[A]\ra=1\rb=2\r[B]\rc=new\r", "new"},
+      {"as many keys", "[A]\na=1\nb=2\n[B]\nc=new\n", "new"},
+      {"more keys", "[A]\na=1\nb=2\nd=4\n[B]\nc=new\n", "new"},
+  };
+  std::vector<std::string> reports;
+  store().set_report([&](std::string_view line) { reports.emplace_back(line); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reports.clear();
+    write_bytes(path("d.ini.bak"), bak);
+    put_file("d.ini", c.main);
+    const bool damaged = c.reads == "old";
+    {
+      IniFile f = store().open("d.ini");
+      EXPECT_EQ(f.read_text("B", "c", "none"), c.reads);
+      EXPECT_EQ(f.read_text("A", "b", "none"), "2");
+      EXPECT_EQ(reports.size(), damaged ? 1u : 0u);
+      if (damaged) {
+        EXPECT_NE(reports[0].find(path("d.ini").string() + " is damaged"), std::string::npos)
+            << reports[0];
+        EXPECT_NE(reports[0].find("reading " + path("d.ini.bak").string() + " instead"),
+                  std::string::npos)
+            << reports[0];
+      }
+      // Reading wrote nothing.
+      (void)f.close();
+      EXPECT_EQ(read_bytes(path("d.ini")), c.main);
+    }
+    IniFile f = store().open("d.ini");
+    f.write_text("B", "c", "written");
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(read_bytes(path("d.ini.bak")), damaged ? bak : c.main);
+    store().forget();
+    EXPECT_EQ(store().open("d.ini").read_text("B", "c", "none"), "written");
+    EXPECT_EQ(store().open("d.ini").read_text("A", "a", "none"), "1");
+  }
+}
+
+// Without a whole .bak a damaged file is read for what it holds, as a file
+// that holds only some sections is: its good lines count, the junk does not.
+TEST_F(StorageTest, ADamagedOrPartialFileWithoutABakIsReadForWhatItHolds) {
+  struct Case {
+    std::string_view what;
+    std::string main;
+    std::string_view bak;  // "" for none
+  };
+  const Case cases[] = {
+      {"junk around good lines", "\x01\x02\n[Settings]\nmusic=0.25\n\0\0\n"s, ""},
+      {"only one section", "[Settings]\nmusic=0.25\n", ""},
+      {"a .bak that is damaged too", "[Settings]\nmusic=0.25\n",
+       "[Settings]\nmusic=1\nsound=1\n\0"sv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path("p.ini.bak"));
+    if (!c.bak.empty()) write_bytes(path("p.ini.bak"), c.bak);
+    put_file("p.ini", c.main);
+    EXPECT_EQ(store().open("p.ini").read_text("Settings", "music", "none"), "0.25");
+    EXPECT_EQ(read_bytes(path("p.ini")), c.main);
   }
 }
 
@@ -161,17 +246,24 @@ TEST_F(StorageTest, AKillDuringWritesLeavesOneWholeVersion) {
         (void)f.close();
       }
     }
-    usleep(static_cast<useconds_t>(20000 + round * 7000));
+    // While it writes, the file's name always names a file.
+    int missing = 0;
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(20000 + round * 7000);
+    while (std::chrono::steady_clock::now() < until) missing += fs::exists(path("k.ini")) ? 0 : 1;
+    EXPECT_EQ(missing, 0) << "round " << round;
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     store().forget();
     ASSERT_TRUE(store().exists("k.ini")) << "round " << round;
-    // Whatever the reader falls back to is a whole version.
-    const std::string seen =
-        fs::exists(path("k.ini")) ? read_bytes(path("k.ini")) : read_bytes(path("k.ini.bak"));
-    EXPECT_TRUE(seen == versions[0] || seen == versions[1]) << "round " << round;
+    // The file and its .bak are whole versions.
+    for (const std::string_view name : {"k.ini", "k.ini.bak"}) {
+      if (name == "k.ini.bak" && !fs::exists(path(name))) continue;
+      const std::string seen = read_bytes(path(name));
+      EXPECT_TRUE(seen == versions[0] || seen == versions[1]) << name << ", round " << round;
+    }
   }
 }
 
@@ -187,22 +279,23 @@ class FailingDisk : public engine::Disk {
   int open(const char* path, int flags, mode_t mode) override {
     if (fails(Call::open, path)) return fail();
     const int fd = Disk::open(path, flags, mode);
-    if (fd >= 0 && fails(Call::read, path)) unreadable_.insert(fd);
+    if (fd >= 0) paths_[fd] = path;
     return fd;
   }
   ssize_t read(int fd, void* buf, std::size_t n) override {
-    return unreadable_.contains(fd) ? fail() : Disk::read(fd, buf, n);
+    return fails(Call::read, paths_[fd]) ? fail() : Disk::read(fd, buf, n);
   }
   int close(int fd) override {
-    unreadable_.erase(fd);
+    paths_.erase(fd);
     return Disk::close(fd);
   }
   ssize_t write(int fd, const void* buf, std::size_t n) override {
+    const bool failing = fails(Call::write, paths_[fd]);
     // A full disk takes part of the text first.
-    if (fails(Call::write, "") && n > 100) return Disk::write(fd, buf, 100);
-    return fails(Call::write, "") ? fail() : Disk::write(fd, buf, n);
+    if (failing && n > 100) return Disk::write(fd, buf, 100);
+    return failing ? fail() : Disk::write(fd, buf, n);
   }
-  int fsync(int fd) override { return fails(Call::fsync, "") ? fail() : Disk::fsync(fd); }
+  int fsync(int fd) override { return fails(Call::fsync, paths_[fd]) ? fail() : Disk::fsync(fd); }
   int rename(const char* from, const char* to) override {
     return fails(Call::rename, from) ? fail() : Disk::rename(from, to);
   }
@@ -212,7 +305,7 @@ class FailingDisk : public engine::Disk {
 
  private:
   [[nodiscard]] bool fails(Call call, std::string_view path) const {
-    return call == call_ && (path.empty() || path.ends_with(path_end_));
+    return call == call_ && path.ends_with(path_end_);
   }
   int fail() const {
     errno = error_;
@@ -221,7 +314,7 @@ class FailingDisk : public engine::Disk {
   Call call_;
   std::string path_end_;
   int error_;
-  std::set<int> unreadable_;
+  std::map<int, std::string> paths_;  // what each open descriptor was opened on
 };
 
 // A store whose report lines are kept.
@@ -267,8 +360,14 @@ TEST_F(ReportingStorageTest, AWriteThatFailsOnTheWayLeavesTheDiskAsItWasAndKeeps
       {"the flush fails", Call::fsync, "", EIO, "disk error", "cannot flush"},
       {"a leftover cannot be removed", Call::unlink, "s.ini.tmp", EACCES, "permission denied",
        "cannot remove"},
-      {"the old file cannot become the .bak", Call::rename, "/s.ini", EACCES, "permission denied",
-       "cannot keep the previous file as"},
+      {"the copy of the old file cannot be created", Call::open, "s.ini.bak.tmp", EACCES,
+       "permission denied", "cannot create"},
+      {"the disk fills up while copying the old file", Call::write, "s.ini.bak.tmp", ENOSPC,
+       "disk full", "cannot write"},
+      {"the copy of the old file cannot be flushed", Call::fsync, "s.ini.bak.tmp", EIO,
+       "disk error", "cannot flush"},
+      {"the copy of the old file cannot become the .bak", Call::rename, "s.ini.bak.tmp", EACCES,
+       "permission denied", "cannot keep the previous file as"},
       {"the new file cannot take the name", Call::rename, "s.ini.tmp", EACCES, "permission denied",
        "cannot replace"},
   };
@@ -287,14 +386,10 @@ TEST_F(ReportingStorageTest, AWriteThatFailsOnTheWayLeavesTheDiskAsItWasAndKeeps
     EXPECT_FALSE(f.close());
 
     EXPECT_EQ(read_bytes(path("s.ini")), main);
-    // The old file was already the .bak when the last step failed: it is put
-    // back, and the older .bak is gone.
-    if (c.step == "cannot replace") {
-      EXPECT_FALSE(is_there(path("s.ini.bak")));
-    } else {
-      EXPECT_EQ(read_bytes(path("s.ini.bak")), bak);
-    }
+    // The old file was already copied to the .bak when the last step failed.
+    EXPECT_EQ(read_bytes(path("s.ini.bak")), c.step == "cannot replace" ? main : bak);
     EXPECT_FALSE(is_there(path("s.ini.tmp")));
+    EXPECT_FALSE(is_there(path("s.ini.bak.tmp")));
     const engine::WriteFailure* failed = store().unsaved("s.ini");
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->error, c.error);

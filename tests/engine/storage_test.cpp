@@ -1,6 +1,9 @@
 // The INI store: opening, creating, sharing, closing and removing files, and
 // the default data folder.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -115,7 +118,12 @@ class DefaultFolderTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// Without HOME the home folder is the one the password database gives the
+// user (the folder the program was started from is no place for saves).
 TEST_F(DefaultFolderTest, FollowsTheDataHomeThenTheHomeFolder) {
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const fs::path own = fs::path(user->pw_dir) / ".local" / "share" / "rockbore";
   struct Case {
     const char* xdg;   // nullptr: unset
     const char* home;  // nullptr: unset
@@ -126,9 +134,10 @@ TEST_F(DefaultFolderTest, FollowsTheDataHomeThenTheHomeFolder) {
       {"", "/home/u", "/home/u/.local/share/rockbore"},  // not "/rockbore"
       {"relative/dir", "/home/u", "/home/u/.local/share/rockbore"},
       {nullptr, "/home/u", "/home/u/.local/share/rockbore"},
-      {nullptr, "", "save"},
-      {nullptr, nullptr, "save"},
-      {"", "", "save"},
+      {nullptr, "", own},
+      {nullptr, nullptr, own},
+      {"", "", own},
+      {nullptr, "relative/home", own},
   };
   for (const Case& c : cases) {
     if (c.xdg) {
@@ -145,6 +154,36 @@ TEST_F(DefaultFolderTest, FollowsTheDataHomeThenTheHomeFolder) {
         << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
         << " HOME=" << (c.home ? c.home : "(unset)");
   }
+}
+
+// A user the password database does not know, with neither variable set, has
+// no folder for saves: the store saves nowhere, and says so on each write.
+TEST_F(DefaultFolderTest, NoHomeFolderIsNoFolderAndAStoreWithoutOneSavesNothing) {
+  if (geteuid() == 0) {
+    const pid_t child = fork();
+    if (child == 0) {
+      unsetenv("XDG_DATA_HOME");
+      unsetenv("HOME");
+      // A user id no entry names.
+      if (setuid(54321) != 0 || getpwuid(54321) != nullptr) _exit(2);
+      _exit(IniStore::default_folder().has_value() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  const fs::path here = fs::current_path();
+  IniStore nowhere{fs::path()};
+  IniFile f = nowhere.open("s.ini");
+  f.write_real("S", "k", 1);
+  EXPECT_FALSE(f.close());
+  ASSERT_NE(nowhere.unsaved("s.ini"), nullptr);
+  EXPECT_EQ(engine::short_reason(nowhere.unsaved("s.ini")->error), "no folder to save in");
+  // The game goes on from what it tried to write; nothing reached the disk.
+  EXPECT_EQ(nowhere.open("s.ini").read_real("S", "k", 0), 1);
+  EXPECT_FALSE(fs::exists(here / "s.ini"));
+  EXPECT_TRUE(nowhere.replace("s.ini", "[S]\nk=2\n").has_value());
+  EXPECT_FALSE(fs::exists(here / "s.ini"));
 }
 
 }  // namespace

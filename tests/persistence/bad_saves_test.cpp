@@ -36,9 +36,12 @@ std::vector<fs::path> corpus_files() {
 
 class BadSavesTest : public testing_support::GameFixture {
  protected:
+  // The file is the save, alone: the .bak an earlier case's save left would
+  // stand in for a damaged one.
   void load(const fs::path& file) {
     fs::copy_file(file, save_dir() / std::string(core::kSaveFile),
                   fs::copy_options::overwrite_existing);
+    fs::remove(save_dir() / (std::string(core::kSaveFile) + ".bak"));
     w().storage().forget();
     enter_game();
   }
@@ -107,7 +110,8 @@ const std::map<std::string, Check>& expectations() {
        }},
       {"huge_values.ini",
        [](BadSavesTest&, core::GameState& s, engine::Entity&) {
-         EXPECT_EQ(s.build_level(), 1.7976931348623157e308);
+         // A build level this high would make the health cap infinite: it reads as unreadable.
+         EXPECT_EQ(s.build_level(), 1);
          EXPECT_EQ(s.player_shop_special[4].level, 1e18);
        }},
       {"truncated_in_blocks.ini",

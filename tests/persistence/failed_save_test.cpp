@@ -86,7 +86,7 @@ class FailedSaveTest : public frontend_test::FrontendFixture {
 
   [[nodiscard]] std::map<std::string, OnDisk> snapshot() const {
     std::map<std::string, OnDisk> m{{"folder", on_disk(save_dir())}};
-    for (const char* suffix : {"", ".bak", ".tmp"}) m[suffix] = on_disk(file(suffix));
+    for (const char* suffix : {"", ".bak", ".tmp", ".bak.tmp"}) m[suffix] = on_disk(file(suffix));
     return m;
   }
 
@@ -257,22 +257,28 @@ TEST_F(FailedSaveTest, ASliderMovedAfterAFailedSaveWritesTheWholeHeldSave) {
 
 // What saveGame writes is only the game's own sections and keys: what else
 // the file had (a hand edit, junk) is not carried from save to save.
-TEST_F(FailedSaveTest, ASaveHoldsOnlyTheGamesOwnKeys) {
+// A line added by hand or by a later version of the game is kept by the
+// pause's save, where it stood; the game's own keys take their new values.
+TEST_F(FailedSaveTest, ASaveKeepsTheKeysTheGameDoesNotWrite) {
   {
     std::ofstream out(file());
     out << "[Junk]\nj=1\n[Player1]\nplayer_money=5\nforeign=1\n[Blocks]\n9999,9999=obj_dirt\n";
-    for (int i = 0; i < 20000; ++i) out << "[Junk" << i << "]\nk=" << std::string(40, 'x') << "\n";
   }
   w().storage().forget();
   enter_game();
   frames(1);
   EXPECT_EQ(s().player_money, 5);
+  s().player_money = 7;
   ASSERT_TRUE(persistence::saveGame(w()));
   const std::string bytes = on_disk(file()).bytes;
-  EXPECT_EQ(bytes.find("Junk"), std::string::npos);
-  EXPECT_EQ(bytes.find("foreign"), std::string::npos);
-  EXPECT_EQ(bytes.find("9999,9999"), std::string::npos);
-  EXPECT_LT(bytes.size(), std::size_t{300} << 10);
+  EXPECT_TRUE(bytes.starts_with("[Junk]\nj=1\n\n[Player1]\n")) << bytes.substr(0, 80);
+  EXPECT_NE(bytes.find("\nplayer_money=7\nforeign=1\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\n[Blocks]\n9999,9999=obj_dirt\n75,225="), std::string::npos);
+  // And they read back as the game wrote them.
+  w().storage().forget();
+  const engine::IniFile f = w().storage().open(core::kSaveFile);
+  EXPECT_EQ(f.read_text("Player1", "foreign", "none"), "1");
+  EXPECT_EQ(f.read_real("Player1", "player_money", 0), 7);
 }
 
 }  // namespace

@@ -298,14 +298,21 @@ TEST_F(SaveTest, LoadingWithoutAFileLeavesThePositionAndVolumes) {
   EXPECT_FALSE(fs::exists(save_path()));
 }
 
-TEST_F(SaveTest, ASavedPositionOutsideTheSceneReadsAsTheDefault) {
+// The robot stands on the 23 playable columns (x 50 to 1150), no higher than
+// the flight's ceiling (y 130; a pause in flight saves 131.845) and above the
+// end of the saved rows (y 15000, under which it would fall for ever). A
+// position outside that takes the start point, x and y together.
+TEST_F(SaveTest, ASavedPositionOutsideTheWorldTakesTheStartPoint) {
   struct Case {
     double x, y;
     double want_x, want_y;
   };
   const Case cases[] = {
-      {1e300, -1e300, 950, 150}, {-5000, 1e7, 950, 150},     {-1, 400, 950, 400},
-      {600, 15051, 600, 150},    {1250, 15050, 1250, 15050}, {0, 0, 0, 0},
+      {1e300, -1e300, 950, 150},  {-5000, 1e7, 950, 150},       {-1, 400, 950, 150},
+      {600, 15051, 950, 150},     {1250, 15050, 950, 150},      {0, 0, 950, 150},
+      {49.5, 400, 950, 150},      {1150.5, 400, 950, 150},      {950, 129.5, 950, 150},
+      {950, 15000, 950, 150},     {950, 15049, 950, 150},       {50, 130, 50, 130},
+      {1150, 14950, 1150, 14950}, {950, 131.845, 950, 131.845}, {600, 14999, 600, 14999},
   };
   enter_game();
   for (const Case& c : cases) {
