@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace assetgen {
 
@@ -57,8 +58,10 @@ int paeth(int a, int b, int c) {
 }
 
 // Each row gets the filter whose output has the smallest sum of absolute
-// signed bytes, the usual heuristic for what deflate packs best.
-std::vector<std::uint8_t> filter_rows(int width, int height, std::span<const std::uint8_t> rgba) {
+// signed bytes, the usual heuristic for what deflate packs best; or, with
+// `only` 0 to 4, every row that one filter.
+std::vector<std::uint8_t> filter_rows(int width, int height, std::span<const std::uint8_t> rgba,
+                                      int only) {
   const auto stride = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint8_t> out;
   out.reserve((stride + 1) * static_cast<std::size_t>(height));
@@ -70,7 +73,7 @@ std::vector<std::uint8_t> filter_rows(int width, int height, std::span<const std
     const std::uint8_t* up = y > 0 ? row - stride : zero.data();
     long best_score = -1;
     int best_type = 0;
-    for (int type = 0; type < 5; ++type) {
+    for (int type = only < 0 ? 0 : only; type < (only < 0 ? 5 : only + 1); ++type) {
       long score = 0;
       for (std::size_t i = 0; i < stride; ++i) {
         const int a = i >= 4 ? row[i - 4] : 0;
@@ -130,7 +133,13 @@ std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std:
   put_be32(ihdr, static_cast<std::uint32_t>(height));
   ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive, no interlace
   put_chunk(out, "IHDR", ihdr);
-  put_chunk(out, "IDAT", zlib_compress(filter_rows(width, height, rgba)));
+  // The heuristic is often beaten by one filter for all rows: the smallest wins.
+  std::vector<std::uint8_t> best = zlib_compress(filter_rows(width, height, rgba, -1));
+  for (int only = 0; only < 5; ++only) {
+    std::vector<std::uint8_t> packed = zlib_compress(filter_rows(width, height, rgba, only));
+    if (packed.size() < best.size()) best = std::move(packed);
+  }
+  put_chunk(out, "IDAT", best);
   put_chunk(out, "IEND", {});
   return out;
 }
