@@ -108,8 +108,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args->script) {
+#ifdef ROCKBORE_WEB_PAGE
+    // The page has no script files to run, and leaving the console out keeps
+    // its download small; the console for Node is rockbore_console.js.
+    std::fprintf(stderr, "rockbore: --script runs in rockbore_console.js, not in the page\n");
+    return 2;
+#else
     return console::run_script(
         {.script = *args->script, .seed = args->seed, .save_dir = args->save_dir});
+#endif
   }
 
   if (args->replay && args->rehash)

@@ -1,6 +1,6 @@
 // The game's art and sound, by the names the rules use. tools/assetgen makes
 // every file listed here (sprites/<name>.png as a strip of frames side by side,
-// sounds/<name>.wav, the music .ogg); the engine takes sizes and frame counts from here.
+// sounds/<name>.ogg); the engine takes sizes and frame counts from here.
 #pragma once
 
 #include <array>

@@ -29,15 +29,16 @@ struct FontInfo {
   int size = 12;
 };
 
-// A sound is `sounds/<name>.wav`; `music` marks the one streamed as music,
-// which is `sounds/<name>.ogg` (OGG Vorbis: a tenth of the size).
+// A sound is `sounds/<name>.ogg` (OGG Vorbis: a fraction of a WAV's size, which
+// matters for the web page's download); `music` marks the one streamed as music
+// instead of decoded whole when loaded.
 struct SoundInfo {
   std::string_view name;
   bool music = false;
   double seconds = 0;  // length, for backends that cannot play (headless)
 
   [[nodiscard]] std::string file_name() const {
-    return std::string(name) + (music ? ".ogg" : ".wav");
+    return std::string(name) + ".ogg";
   }
 };
 

@@ -21,6 +21,8 @@ void start_flush() {
   // clang-format off
   const int started = EM_ASM_INT({
     if (!Module['rockboreSaveMount']) return 0;
+    // The page stamps what it hands over, to tell its copies apart by age.
+    if (Module['rockboreStamp']) Module['rockboreStamp']();
     FS.syncfs(false, function(err) {
       if (err) console.error('rockbore: the saves could not be stored: ' + err);
       Module['_rockbore_durable_answer'](err ? 0 : 1);

@@ -6,8 +6,8 @@
 //
 // Each platform answers in its own source file: POSIX flock() on the folder's
 // own descriptor (folder_lock_posix.cpp), a named mutex on Windows
-// (folder_lock_windows.cpp); elsewhere (the web) the answer is `unsupported`
-// and the program goes on without the lock.
+// (folder_lock_windows.cpp), and in a browser the page's Web Lock, one tab of
+// the game at a time (folder_lock_web.cpp).
 //
 //   engine::FolderLock lock = engine::FolderLock::take(folder);
 //   switch (lock.state()) {

@@ -30,7 +30,7 @@ class MixerAudio final : public Audio {
  public:
   static constexpr int kChannels = 32;
 
-  // Opens the default audio device and loads every sound file (sounds/<name>.wav, the music .ogg)
+  // Opens the default audio device and loads every sound file (sounds/<name>.ogg)
   // from `assets`. A device that cannot be opened is reported once on stderr; a sound file that
   // cannot be loaded likewise, and that sound stays silent.
   MixerAudio(std::span<const SoundInfo> sounds, const std::filesystem::path& assets,

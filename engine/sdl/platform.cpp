@@ -473,6 +473,11 @@ void Platform::present(const World& world) {
   ++presents_;
 }
 
+void Platform::forget_pause() {
+  clock_.reset();
+  last_tick_ = 0;
+}
+
 void vibrate(int milliseconds) {
 #ifdef __EMSCRIPTEN__
   // Browsers without the call, or that refuse it before the page was touched,
@@ -524,11 +529,20 @@ void web_pass(void* arg) {
 
 // Called by the page when it is hidden or closed: it may never run again, so
 // the game is saved as when an app goes to the background, and the saves are
-// handed to IndexedDB.
+// handed to IndexedDB. No frames run while nobody sees them.
 extern "C" EMSCRIPTEN_KEEPALIVE void rockbore_page_hidden() {
   if (loop.input != nullptr) loop.input->release_all();
   if (loop.on_hidden) loop.on_hidden();
   make_durable();
+  if (loop.platform != nullptr) emscripten_pause_main_loop();
+}
+
+// Called by the page when it is shown again: frames go on from where they
+// stopped, none made up for the time hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void rockbore_page_shown() {
+  if (loop.platform == nullptr) return;
+  loop.platform->forget_pause();
+  emscripten_resume_main_loop();
 }
 
 void Platform::run(World& world, Input& input) {

@@ -101,6 +101,10 @@ class Platform {
 
   void toggle_fullscreen();
 
+  // After the loop was held (a hidden page): the time it stood still is not
+  // made up in frames.
+  void forget_pause();
+
   // Turns one SDL event into input calls or window state (run() feeds every
   // event through here).
   void handle(const SDL_Event& e, Input& input);

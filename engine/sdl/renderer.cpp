@@ -62,7 +62,13 @@ Renderer::Renderer(SDL_Renderer* renderer, Catalog catalog, std::filesystem::pat
       catalog_(catalog),
       assets_(std::move(assets)),
       sprites_(catalog.sprites.size()),
-      font_missing_(catalog.fonts.size(), false) {}
+      font_missing_(catalog.fonts.size(), false) {
+  // Where a GPU fills the pixels, each draw call is what costs: a sprite is
+  // drawn whole, blended, in one call instead of piece by piece.
+  SDL_RendererInfo info{};
+  whole_sprites_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+}
 
 Renderer::~Renderer() = default;
 
@@ -205,7 +211,10 @@ Renderer::Sprite& Renderer::sprite(int index) {
                                               static_cast<std::size_t>(rgba->pitch) * rgba->h);
     const int h = std::min(info.height, rgba->h);
     for (int f = 0; f < s.frames; ++f) {
-      s.pieces.push_back(cheapest_pieces(bytes, rgba->pitch / 4, f * info.width, 0, info.width, h));
+      s.pieces.push_back(
+          whole_sprites_
+              ? std::vector<Piece>{Piece{0, 0, info.width, h, PieceFill::blended, {}}}
+              : cheapest_pieces(bytes, rgba->pitch / 4, f * info.width, 0, info.width, h));
     }
     SDL_FreeSurface(rgba);
   }

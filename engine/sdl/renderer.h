@@ -14,7 +14,9 @@
 //   the pass (texts and what must cover them: the HUD, panels, a building
 //   over its prompt) is drawn at the output's resolution in its order;
 // - only the pieces of a sprite that hold pixels are drawn, and its opaque
-//   pieces without blending (see pieces.h);
+//   pieces without blending (see pieces.h); where a GPU fills the pixels
+//   (an accelerated renderer, WebGL in a browser) the calls cost more than
+//   the pixels, and each sprite is drawn whole in one blended call;
 // - the screen is filled once: by that picture, or by the scene's colour, and
 //   only the bars beside it are cleared to black.
 #pragma once
@@ -143,6 +145,7 @@ class Renderer {
   double text_scale_ = 0;
   // The world picture, the size of the view.
   TexturePtr picture_;
+  bool whole_sprites_ = false;  // a GPU renderer: sprites are not cut into pieces
   int picture_w_ = 0;
   int picture_h_ = 0;
   struct Fade {

@@ -26,27 +26,14 @@ constexpr std::array kSounds = {
     SoundInfo{"absent", false, 0.1},  // no file for this one
 };
 
-// A mono 16-bit WAV of a quiet square wave.
-void write_wav(const std::filesystem::path& file, double seconds) {
-  const std::uint32_t rate = 22050;
-  const auto samples = static_cast<std::uint32_t>(rate * seconds);
-  std::ofstream out(file, std::ios::binary);
-  const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  const auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i)
-    u16((i / 50) % 2 ? 2000 : static_cast<std::uint16_t>(-2000));
+// An OGG Vorbis file of a quiet square wave, as the game's sounds are.
+void write_ogg(const std::filesystem::path& file, int channels, int rate, double seconds) {
+  std::vector<float> wave(static_cast<std::size_t>(rate * seconds) * channels);
+  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = (i / channels / 50) % 2 ? 0.06f : -0.06f;
+  const std::vector<std::uint8_t> ogg =
+      assetgen::encode_ogg(wave, channels, rate, assetgen::kEffectQuality);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
 }
 
 class SdlAudio : public ::testing::Test {
@@ -55,15 +42,10 @@ class SdlAudio : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() /
               ("rockbore_audio_" + std::to_string(SDL_GetPerformanceCounter()));
     std::filesystem::create_directories(folder_ / "sounds");
-    for (const char* name : {"hum", "drone"}) {
-      write_wav(folder_ / "sounds" / (std::string(name) + ".wav"), 2.0);
-    }
-    // The music is OGG Vorbis, as the game's is: two seconds of a square wave.
-    std::vector<float> song(2 * 22050 * 2);
-    for (std::size_t i = 0; i < song.size(); ++i) song[i] = (i / 2 / 50) % 2 ? 0.06f : -0.06f;
-    const std::vector<std::uint8_t> ogg = assetgen::encode_ogg(song, 2, 22050, 0.3f);
-    std::ofstream(folder_ / "sounds" / "song.ogg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
+    // Two seconds each: the effects mono, the music stereo.
+    for (const char* name : {"hum", "drone"})
+      write_ogg(folder_ / "sounds" / (std::string(name) + ".ogg"), 1, 22050, 2.0);
+    write_ogg(folder_ / "sounds" / "song.ogg", 2, 22050, 2.0);
   }
   void TearDown() override {
     std::error_code ec;

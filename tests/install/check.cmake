@@ -16,7 +16,7 @@ foreach(path
     ${program}
     ${share}/rockbore/sprites/player.png
     ${share}/rockbore/sounds/sound_background_default.ogg
-    ${share}/rockbore/sounds/player_mines_block.wav
+    ${share}/rockbore/sounds/player_mines_block.ogg
     ${share}/rockbore/fonts/DejaVuSans.ttf
     ${share}/applications/rockbore.desktop)
   if(NOT EXISTS ${path})

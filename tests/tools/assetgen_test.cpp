@@ -108,10 +108,9 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
   return bytes;
 }
 
-// A committed sound decoded: the effects are WAV, the music OGG Vorbis.
+// A committed sound decoded (OGG Vorbis).
 Wav load_sound(const engine::SoundInfo& s) {
   const std::string path = kAssets + "/sounds/" + s.file_name();
-  if (!s.music) return load_wav(SDL_RWFromFile(path.c_str(), "rb"));
   const DecodedSound d = decode_ogg(read_file(path));
   Wav w;
   w.ok = d.channels > 0;
@@ -195,7 +194,7 @@ TEST(DeflateTest, RepetitiveDataPacksSmall) {
   // A flat 100 × 100 picture is 40 KB raw; with matches it must shrink to a
   // small fraction (stored blocks would make it larger, not smaller).
   const std::vector<std::uint8_t> flat(40000, 0x42);
-  EXPECT_LT(deflate_fixed(flat).size(), 400u);
+  EXPECT_LT(zlib_compress(flat).size(), 400u);
 }
 
 TEST_F(AssetgenTest, WavReadsBackWithItsFormatAndClippedSamples) {
@@ -419,25 +418,30 @@ TEST_F(AssetgenTest, EveryCatalogSoundLoadsWithItsLengthAndAGentlePeak) {
     EXPECT_EQ(w.audio.freq, s.music ? 22050 : 44100) << s.name;
     const double seconds = static_cast<double>(w.samples.size()) / w.audio.channels / w.audio.freq;
     EXPECT_NEAR(seconds, s.seconds, 0.001) << s.name << ": catalog length is stale";
+    // The file is lossy: the level and the edges are the generator's, checked
+    // on what it renders; the file itself must not come near clipping.
+    EXPECT_LT(20 * std::log10(peak_of(w.samples) / 32767.0), -1.0) << s.name << " clips";
+    const std::optional<SoundMakerFn> maker = find_sound_maker(s.name);
+    ASSERT_TRUE(maker.has_value()) << "no recipe for " << s.name;
+    const Sound rendered = (*maker)();
     if (!restarted_every_frame(s.name)) {
       // the layered ones are levelled for their sum, in the test below
-      const double peak_db = 20 * std::log10(peak_of(w.samples) / 32767.0);
+      const double peak_db = 20 * std::log10(peak(rendered));
       EXPECT_LT(peak_db, -2.5) << s.name << " is too loud";
       EXPECT_GT(peak_db, -6.0) << s.name << " is too quiet";
     }
     if (!s.music) {
       // effects start and stop at silence, so they do not click
-      EXPECT_LT(std::abs(static_cast<int>(w.samples.front())), 200) << s.name;
-      EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 200) << s.name;
+      EXPECT_LT(std::abs(rendered.samples.front()), 200 / 32768.f) << s.name;
+      EXPECT_LT(std::abs(rendered.samples.back()), 200 / 32768.f) << s.name;
     }
   }
 }
 
 TEST_F(AssetgenTest, SoundsRestartedEveryFrameAddUpWithoutClipping) {
   for (const Layered& l : kLayered) {
-    const std::string path = kAssets + "/sounds/" + std::string(l.name) + ".wav";
-    const Wav w = load_wav(SDL_RWFromFile(path.c_str(), "rb"));
-    ASSERT_TRUE(w.ok) << l.name << ": " << SDL_GetError();
+    const Wav w = load_sound(engine::SoundInfo{.name = l.name});
+    ASSERT_TRUE(w.ok) << l.name << " does not decode";
     ASSERT_EQ(w.audio.channels, 1);
     // two seconds of copies started every 1/60 s, summed as the mixer does
     const std::size_t length = static_cast<std::size_t>(w.audio.freq) * 2;
@@ -500,7 +504,8 @@ TEST(SoundMakersTest, CommittedEffectsAreWhatTheGeneratorRendersNow) {
     ASSERT_TRUE(maker.has_value()) << "no recipe for " << s.name;
     if (s.music) continue;  // a minute of music is left to the loop test above
     const Sound sound = (*maker)();
-    const std::vector<std::uint8_t> bytes = encode_wav(sound.samples, sound.channels, sound.rate);
+    const std::vector<std::uint8_t> bytes =
+        encode_ogg(sound.samples, sound.channels, sound.rate, kEffectQuality);
     const std::vector<std::uint8_t> committed = read_file(kAssets + "/sounds/" + s.file_name());
 #ifdef _WIN32
     // The committed files are rendered on Linux. Windows' C library rounds the
@@ -538,16 +543,24 @@ TEST_F(AssetgenTest, MusicIsSmallAndDecodesToWhatTheGeneratorRenders) {
 }
 
 TEST_F(AssetgenTest, CommittedIconsAreWhatTheGeneratorDrawsNow) {
-  for (const int size : kIconSizes) {
-    const std::string name = icon_file_name(size);
+  std::vector<std::pair<int, IconShape>> icons;
+  for (const int size : kIconSizes) icons.emplace_back(size, IconShape::rounded);
+  for (const int size : kMaskableIconSizes) icons.emplace_back(size, IconShape::full_bleed);
+  for (const auto& [size, shape] : icons) {
+    const std::string name = icon_file_name(size, shape);
     const Decoded d = from_surface(IMG_Load((kAssets + "/icons/" + name).c_str()));
     ASSERT_EQ(d.width, size) << name << ": " << IMG_GetError();
     ASSERT_EQ(d.height, size) << name;
-    EXPECT_TRUE(d.rgba == make_icon(size).rgba8())
+    EXPECT_TRUE(d.rgba == make_icon(size, shape).rgba8())
         << name << " is stale: run build/assetgen assets";
-    // The corners are rounded off (clear), the middle is opaque.
-    EXPECT_LT(d.alpha(0, 0), 32) << name;
     EXPECT_EQ(d.alpha(size / 2, size / 2), 255) << name;
+    if (shape == IconShape::rounded) {
+      EXPECT_LT(d.alpha(0, 0), 32) << name << ": the corners are rounded off";
+    } else {
+      // A launcher's mask may leave any part of the square: all of it is painted.
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) ASSERT_EQ(d.alpha(x, y), 255) << name << " at " << x << "," << y;
+    }
   }
 }
 

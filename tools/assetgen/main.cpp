@@ -1,6 +1,5 @@
 // assetgen OUT_DIR: draws every sprite and renders every sound of the
-// catalog into OUT_DIR/sprites/*.png and OUT_DIR/sounds/*.wav (the music
-// .ogg), and the program's icons into OUT_DIR/icons/*.png. The output depends
+// catalog into OUT_DIR/sprites/*.png and OUT_DIR/sounds/*.ogg, and the program's icons into OUT_DIR/icons/*.png. The output depends
 // on nothing but this code, so running it again gives the same files.
 #include <cstdio>
 #include <filesystem>
@@ -13,14 +12,10 @@
 #include "tools/assetgen/png.h"
 #include "tools/assetgen/sounds.h"
 #include "tools/assetgen/sprites.h"
-#include "tools/assetgen/wav.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Vorbis quality for the music (-0.1 to 1): near 64 kbit/s for its 22050 Hz stereo.
-constexpr float kMusicQuality = 0.3f;
 
 // False, after saying so on stderr, when the file could not be written.
 bool write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -39,7 +34,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s OUT_DIR\n"
                  "Writes every sprite to OUT_DIR/sprites/<name>.png and every sound to\n"
-                 "OUT_DIR/sounds/<name>.wav (the music .ogg), as listed in assets/catalog.h.\n",
+                 "OUT_DIR/sounds/<name>.ogg, as listed in assets/catalog.h.\n",
                  argc > 0 ? argv[0] : "assetgen");
     return 2;
   }
@@ -84,26 +79,28 @@ int main(int argc, char** argv) {
     }
     const assetgen::Sound sound = (*maker)();
     const fs::path path = out_dir / "sounds" / info.file_name();
-    const std::vector<std::uint8_t> wav =
-        info.music ? assetgen::encode_ogg(sound.samples, sound.channels, sound.rate, kMusicQuality)
-                   : assetgen::encode_wav(sound.samples, sound.channels, sound.rate);
-    if (!write_file(path, wav)) {
+    const std::vector<std::uint8_t> ogg = assetgen::encode_ogg(
+        sound.samples, sound.channels, sound.rate, info.music ? assetgen::kMusicQuality : assetgen::kEffectQuality);
+    if (!write_file(path, ogg)) {
       ++failures;
       continue;
     }
     std::printf("%-60s %6.3f s %s %5d Hz, peak %.1f dBFS %8zu bytes\n", path.c_str(),
                 sound.seconds(), sound.channels == 2 ? "stereo" : "mono  ", sound.rate,
-                20 * std::log10(std::max(assetgen::peak(sound), 1e-9f)), wav.size());
+                20 * std::log10(std::max(assetgen::peak(sound), 1e-9f)), ogg.size());
   }
-  for (const int size : assetgen::kIconSizes) {
-    const assetgen::Image icon = assetgen::make_icon(size);
-    const fs::path path = out_dir / "icons" / assetgen::icon_file_name(size);
+  const auto write_icon = [&](int size, assetgen::IconShape shape) {
+    const assetgen::Image icon = assetgen::make_icon(size, shape);
+    const fs::path path = out_dir / "icons" / assetgen::icon_file_name(size, shape);
     const std::vector<std::uint8_t> png = assetgen::encode_png(size, size, icon.rgba8());
     if (!write_file(path, png)) {
       ++failures;
-      continue;
+      return;
     }
     std::printf("%-60s %4d x %-4d %7zu bytes\n", path.c_str(), size, size, png.size());
-  }
+  };
+  for (const int size : assetgen::kIconSizes) write_icon(size, assetgen::IconShape::rounded);
+  for (const int size : assetgen::kMaskableIconSizes)
+    write_icon(size, assetgen::IconShape::full_bleed);
   return failures == 0 ? 0 : 1;
 }

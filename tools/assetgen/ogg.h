@@ -8,6 +8,11 @@
 
 namespace assetgen {
 
+// Vorbis quality (-0.1 to 1). The music: near 34 kbit/s for its 22050 Hz
+// stereo. The effects are short and sharp at 44100 Hz mono: a little higher.
+inline constexpr float kMusicQuality = 0.1f;
+inline constexpr float kEffectQuality = 0.4f;
+
 // A whole OGG Vorbis file at a variable bit rate of the given quality (-0.1 to
 // 1). `samples` are interleaved frames in -1..1. The same input gives the same
 // bytes (the stream serial number is fixed).

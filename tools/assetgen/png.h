@@ -1,5 +1,4 @@
-// A small PNG writer: 8-bit RGBA, adaptive row filters, and a deflate stream
-// of one block with the fixed Huffman codes over an LZ77 pass.
+// A small PNG writer: 8-bit RGBA, adaptive row filters, and zlib's deflate.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +13,7 @@ namespace assetgen {
 // Adler-32 as zlib streams end with it.
 [[nodiscard]] std::uint32_t adler32(std::span<const std::uint8_t> data);
 
-// Raw deflate (RFC 1951) of `data`: one final block with fixed Huffman codes.
-[[nodiscard]] std::vector<std::uint8_t> deflate_fixed(std::span<const std::uint8_t> data);
-
-// A zlib stream (RFC 1950): header, deflate data, Adler-32.
+// A zlib stream (RFC 1950) at the best compression: header, deflate data, Adler-32.
 [[nodiscard]] std::vector<std::uint8_t> zlib_compress(std::span<const std::uint8_t> data);
 
 // A whole PNG file from `rgba` (width × height × 4 bytes, rows top to bottom).
