@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assets/catalog.h"
+#include "engine/paths.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST(FontCoverageTest, EveryFontHasAGlyphForEveryCharacterTheGameWrites) {
   for (const engine::FontInfo& font : assets::kFonts) {
     if (!files_seen.insert(std::string(font.file)).second) continue;
     const fs::path path = assets / "fonts" / font.file;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), font.size);
+    TTF_Font* f = TTF_OpenFont(engine::utf8(path).c_str(), font.size);
     ASSERT_NE(f, nullptr) << path << ": " << TTF_GetError();
     for (const char32_t c : wanted) {
       EXPECT_NE(TTF_GlyphIsProvided32(f, static_cast<Uint32>(c)), 0)

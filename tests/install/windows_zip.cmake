@@ -11,7 +11,7 @@ set(root ${FOLDER}/rockbore)
 foreach(file
     rockbore.exe SDL2.dll SDL2_image.dll SDL2_ttf.dll SDL2_mixer.dll README.txt
     assets/sprites/player.png assets/sounds/sound_background_default.ogg
-    assets/sounds/player_mines_block.wav assets/fonts/DejaVuSans.ttf
+    assets/sounds/player_mines_block.ogg assets/fonts/DejaVuSans.ttf
     licences/SDL2.txt licences/SDL2_image.txt licences/SDL2_ttf.txt licences/SDL2_mixer.txt
     licences/FreeType.txt licences/DejaVu-fonts.txt)
   if(NOT EXISTS ${root}/${file})

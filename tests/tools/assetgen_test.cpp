@@ -478,25 +478,20 @@ TEST_F(AssetgenTest, MusicLoopsWithoutASeam) {
   }
 }
 
-#ifdef _WIN32
-// The largest difference between the samples of two 16-bit WAV files of the
-// same header; -1 when the headers or lengths differ.
-int largest_sample_step(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  constexpr std::size_t kHeader = 44;
-  if (a.size() != b.size() || a.size() < kHeader ||
-      !std::equal(a.begin(), a.begin() + kHeader, b.begin())) {
-    return -1;
+// How far a decoded lossy copy lies from what the generator renders, in dB
+// of error against the signal; 0 when their lengths differ.
+double lossy_error_db(const Wav& decoded, const Sound& rendered) {
+  if (decoded.samples.size() != rendered.samples.size()) return 0;
+  double error = 0;
+  double signal = 0;
+  for (std::size_t i = 0; i < decoded.samples.size(); ++i) {
+    const double want = std::clamp(rendered.samples[i], -1.0f, 1.0f);
+    const double got = decoded.samples[i] / 32768.0;
+    error += (got - want) * (got - want);
+    signal += want * want;
   }
-  int largest = 0;
-  for (std::size_t i = kHeader; i + 1 < a.size(); i += 2) {
-    const auto sample = [](const std::vector<std::uint8_t>& v, std::size_t at) {
-      return static_cast<int>(static_cast<std::int16_t>(v[at] | (v[at + 1] << 8)));
-    };
-    largest = std::max(largest, std::abs(sample(a, i) - sample(b, i)));
-  }
-  return largest;
+  return 10 * std::log10(error / signal);
 }
-#endif
 
 TEST(SoundMakersTest, CommittedEffectsAreWhatTheGeneratorRendersNow) {
   for (const engine::SoundInfo& s : assets::kSounds) {
@@ -504,17 +499,18 @@ TEST(SoundMakersTest, CommittedEffectsAreWhatTheGeneratorRendersNow) {
     ASSERT_TRUE(maker.has_value()) << "no recipe for " << s.name;
     if (s.music) continue;  // a minute of music is left to the loop test above
     const Sound sound = (*maker)();
+#ifdef _WIN32
+    // The committed files are rendered on Linux. Windows' C library rounds the
+    // last bit of sinf, expf and the like its own way, and the encoder's
+    // choices follow, so the bytes differ: what the committed file decodes to
+    // must still be a close copy of what the recipe renders here, which a
+    // changed recipe is not.
+    EXPECT_LT(lossy_error_db(load_sound(s), sound), -15.0)
+        << s.name << " is stale: run build/assetgen assets";
+#else
     const std::vector<std::uint8_t> bytes =
         encode_ogg(sound.samples, sound.channels, sound.rate, kEffectQuality);
     const std::vector<std::uint8_t> committed = read_file(kAssets + "/sounds/" + s.file_name());
-#ifdef _WIN32
-    // The committed files are rendered on Linux. Windows' C library rounds the
-    // last bit of sinf, expf and the like its own way, which moves a sample by
-    // one step here and there; a changed recipe moves far more.
-    const int step = largest_sample_step(committed, bytes);
-    EXPECT_TRUE(step == 0 || step == 1)
-        << s.name << " is stale (" << step << "): run build/assetgen assets";
-#else
     EXPECT_TRUE(committed == bytes) << s.name << " is stale: run build/assetgen assets";
 #endif
   }
@@ -530,16 +526,7 @@ TEST_F(AssetgenTest, MusicIsSmallAndDecodesToWhatTheGeneratorRenders) {
   ASSERT_EQ(w.samples.size(), rendered.samples.size())
       << "the music is stale: run build/assetgen assets";
   // Lossy, but close: the error is far below the music itself.
-  double error = 0;
-  double signal = 0;
-  for (std::size_t i = 0; i < w.samples.size(); ++i) {
-    const double want = std::clamp(rendered.samples[i], -1.0f, 1.0f);
-    const double got = w.samples[i] / 32768.0;
-    error += (got - want) * (got - want);
-    signal += want * want;
-  }
-  EXPECT_LT(10 * std::log10(error / signal), -15.0)
-      << "the music is stale: run build/assetgen assets";
+  EXPECT_LT(lossy_error_db(w, rendered), -15.0) << "the music is stale: run build/assetgen assets";
 }
 
 TEST_F(AssetgenTest, CommittedIconsAreWhatTheGeneratorDrawsNow) {
