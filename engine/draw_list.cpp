@@ -29,35 +29,35 @@ void Painter::sprite(int sprite, double frame, double x, double y, double xscale
   if (!std::isfinite(f)) f = 0;
   pass_of(target_, list_)
       .emplace_back(std::in_place_type<SpriteCmd>, SpriteCmd{.sprite = sprite,
-                           .frame = static_cast<int>(f),
-                           .x = x,
-                           .y = y,
-                           .xscale = xscale,
-                           .yscale = yscale,
-                           .tint = tint,
-                           .alpha = alpha});
+                                                             .frame = static_cast<int>(f),
+                                                             .x = x,
+                                                             .y = y,
+                                                             .xscale = xscale,
+                                                             .yscale = yscale,
+                                                             .tint = tint,
+                                                             .alpha = alpha});
 }
 
 void Painter::text(double x, double y, std::string text) {
   pass_of(target_, list_)
       .emplace_back(std::in_place_type<TextCmd>, TextCmd{.font = font_,
-                         .color = color_,
-                         .align = align_,
-                         .x = x,
-                         .y = y,
-                         .text = std::move(text)});
+                                                         .color = color_,
+                                                         .align = align_,
+                                                         .x = x,
+                                                         .y = y,
+                                                         .text = std::move(text)});
 }
 
 void Painter::rect(double x1, double y1, double x2, double y2, Color color, bool outline,
                    double alpha) {
   pass_of(target_, list_)
       .emplace_back(std::in_place_type<RectCmd>, RectCmd{.x1 = x1,
-                         .y1 = y1,
-                         .x2 = x2,
-                         .y2 = y2,
-                         .color = color,
-                         .alpha = alpha,
-                         .outline = outline});
+                                                         .y1 = y1,
+                                                         .x2 = x2,
+                                                         .y2 = y2,
+                                                         .color = color,
+                                                         .alpha = alpha,
+                                                         .outline = outline});
 }
 
 void Painter::bar(double x1, double y1, double x2, double y2, double amount, Color back, Color fill,

@@ -5,8 +5,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <span>
@@ -67,8 +67,8 @@ Renderer::Renderer(SDL_Renderer* renderer, Catalog catalog, std::filesystem::pat
   // Where a GPU fills the pixels, each draw call is what costs: a sprite is
   // drawn whole, blended, in one call instead of piece by piece.
   SDL_RendererInfo info{};
-  whole_sprites_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                   (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  whole_sprites_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 Renderer::~Renderer() = default;
@@ -205,7 +205,8 @@ bool Renderer::place_in_atlas(Sprite& s, SDL_Surface* rgba) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
     atlas_w_ = info.max_texture_width > 0 ? std::min(kSide, info.max_texture_width) : kSide;
-    atlas_h_ = info.max_texture_height > 0 ? std::min(kSide / 2, info.max_texture_height) : kSide / 2;
+    atlas_h_ =
+        info.max_texture_height > 0 ? std::min(kSide / 2, info.max_texture_height) : kSide / 2;
     atlas_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                    atlas_w_, atlas_h_));
     if (!atlas_) return false;
@@ -263,16 +264,15 @@ void Renderer::queue_quad(const SDL_Rect& src, const SDL_Rect& dst, bool flip_x,
   quad_xy_.insert(quad_xy_.end(), {minx, miny, maxx, miny, maxx, maxy, minx, maxy});
   quad_uv_.insert(quad_uv_.end(), {minu, minv, maxu, minv, maxu, maxv, minu, maxv});
   quad_color_.insert(quad_color_.end(), 4, color);
-  quad_index_.insert(quad_index_.end(),
-                     {first, first + 1, first + 2, first, first + 2, first + 3});
+  quad_index_.insert(quad_index_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 void Renderer::flush_quads() {
   if (quad_index_.empty()) return;
   static_assert(sizeof(Rgba) == sizeof(SDL_Color) && offsetof(Rgba, a) == offsetof(SDL_Color, a));
   SDL_RenderGeometryRaw(renderer_, atlas_.get(), quad_xy_.data(), 2 * sizeof(float),
-                        reinterpret_cast<const SDL_Color*>(quad_color_.data()), sizeof(SDL_Color), quad_uv_.data(),
-                        2 * sizeof(float), static_cast<int>(quad_color_.size()),
+                        reinterpret_cast<const SDL_Color*>(quad_color_.data()), sizeof(SDL_Color),
+                        quad_uv_.data(), 2 * sizeof(float), static_cast<int>(quad_color_.size()),
                         quad_index_.data(), static_cast<int>(quad_index_.size()), sizeof(int));
   quad_xy_.clear();
   quad_uv_.clear();
