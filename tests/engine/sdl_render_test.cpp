@@ -474,13 +474,15 @@ TEST_F(SdlRender, TheSceneColourFillsTheScreenAndNotTheBars) {
 TEST_F(SdlRender, OnAGpuEverySpriteGivesThePixelsOfACopyOfItsOwnTexture) {
   constexpr int kW = 440;
   constexpr int kH = 330;
+  // The video and the GL driver stay loaded to the end of the program: unloaded,
+  // the driver's own leftovers could not be told from ours by a leak checker.
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_GL_LoadLibrary(nullptr);
   SDL_Window* window = SDL_CreateWindow("gpu", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
   SDL_Renderer* gpu =
       window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (gpu == nullptr) {
     if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     GTEST_SKIP() << "no GPU renderer here: " << SDL_GetError();
   }
   const Rect whole{0, 0, kW, kH};
@@ -573,7 +575,6 @@ TEST_F(SdlRender, OnAGpuEverySpriteGivesThePixelsOfACopyOfItsOwnTexture) {
   for (SDL_Texture* t : own) SDL_DestroyTexture(t);
   SDL_DestroyRenderer(gpu);
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
   int differ = 0;
   std::string first;
