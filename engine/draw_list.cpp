@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <variant>
 
 namespace engine {
 
 namespace {
 
+// Commands are made in place: a command made apart and moved in would be
+// moved and destroyed through the variant's tables of functions, calls that a
+// browser build with exceptions routes through JavaScript, thousands a frame.
 std::vector<DrawCmd>& pass_of(std::vector<DrawCmd>* target, DrawList* list) {
   return target != nullptr ? *target : list->world;
 }
@@ -23,36 +28,36 @@ void Painter::sprite(int sprite, double frame, double x, double y, double xscale
   if (f < 0) f += frames;
   if (!std::isfinite(f)) f = 0;
   pass_of(target_, list_)
-      .push_back(SpriteCmd{.sprite = sprite,
-                           .frame = static_cast<int>(f),
-                           .x = x,
-                           .y = y,
-                           .xscale = xscale,
-                           .yscale = yscale,
-                           .tint = tint,
-                           .alpha = alpha});
+      .emplace_back(std::in_place_type<SpriteCmd>, SpriteCmd{.sprite = sprite,
+                                                             .frame = static_cast<int>(f),
+                                                             .x = x,
+                                                             .y = y,
+                                                             .xscale = xscale,
+                                                             .yscale = yscale,
+                                                             .tint = tint,
+                                                             .alpha = alpha});
 }
 
 void Painter::text(double x, double y, std::string text) {
   pass_of(target_, list_)
-      .push_back(TextCmd{.font = font_,
-                         .color = color_,
-                         .align = align_,
-                         .x = x,
-                         .y = y,
-                         .text = std::move(text)});
+      .emplace_back(std::in_place_type<TextCmd>, TextCmd{.font = font_,
+                                                         .color = color_,
+                                                         .align = align_,
+                                                         .x = x,
+                                                         .y = y,
+                                                         .text = std::move(text)});
 }
 
 void Painter::rect(double x1, double y1, double x2, double y2, Color color, bool outline,
                    double alpha) {
   pass_of(target_, list_)
-      .push_back(RectCmd{.x1 = x1,
-                         .y1 = y1,
-                         .x2 = x2,
-                         .y2 = y2,
-                         .color = color,
-                         .alpha = alpha,
-                         .outline = outline});
+      .emplace_back(std::in_place_type<RectCmd>, RectCmd{.x1 = x1,
+                                                         .y1 = y1,
+                                                         .x2 = x2,
+                                                         .y2 = y2,
+                                                         .color = color,
+                                                         .alpha = alpha,
+                                                         .outline = outline});
 }
 
 void Painter::bar(double x1, double y1, double x2, double y2, double amount, Color back, Color fill,

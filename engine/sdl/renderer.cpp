@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <span>
@@ -66,8 +67,8 @@ Renderer::Renderer(SDL_Renderer* renderer, Catalog catalog, std::filesystem::pat
   // Where a GPU fills the pixels, each draw call is what costs: a sprite is
   // drawn whole, blended, in one call instead of piece by piece.
   SDL_RendererInfo info{};
-  whole_sprites_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                   (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  whole_sprites_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 Renderer::~Renderer() = default;
@@ -184,11 +185,99 @@ void Renderer::draw_pass(std::span<const DrawCmd> cmds, double left, double top,
     if (const auto* s = std::get_if<SpriteCmd>(&cmd)) {
       draw_sprite(*s, left, top, sx, sy, screen);
     } else if (const auto* t = std::get_if<TextCmd>(&cmd)) {
+      flush_quads();
       draw_text(*t, left, top, sx, sy, screen);
     } else if (const auto* r = std::get_if<RectCmd>(&cmd)) {
+      flush_quads();
       draw_rect(*r, left, top, sx, sy, screen);
     }
   }
+  flush_quads();
+}
+
+bool Renderer::place_in_atlas(Sprite& s, SDL_Surface* rgba) {
+  // Large enough for every tile, robot, item and panel; the few larger
+  // pictures (the sky, the shop's insides) keep textures of their own.
+  constexpr int kSide = 2048;
+  constexpr int kGap = 1;  // a clear column and row between strips
+  if (!atlas_tried_) {
+    atlas_tried_ = true;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    atlas_w_ = info.max_texture_width > 0 ? std::min(kSide, info.max_texture_width) : kSide;
+    atlas_h_ =
+        info.max_texture_height > 0 ? std::min(kSide / 2, info.max_texture_height) : kSide / 2;
+    atlas_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                   atlas_w_, atlas_h_));
+    if (!atlas_) return false;
+    SDL_SetTextureBlendMode(atlas_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(atlas_.get(), SDL_ScaleModeNearest);
+    // Clear, so that the gaps hold nothing.
+    const std::vector<std::uint32_t> clear(static_cast<std::size_t>(atlas_w_) * atlas_h_, 0);
+    SDL_UpdateTexture(atlas_.get(), nullptr, clear.data(), atlas_w_ * 4);
+  }
+  if (!atlas_) return false;
+  const int w = rgba->w;
+  const int h = rgba->h;
+  if (w + kGap > atlas_w_ || h > atlas_h_ / 4) return false;
+  // The lowest shelf no more than a third taller than the strip that has
+  // room, or a new shelf below the others.
+  Shelf* shelf = nullptr;
+  for (Shelf& sh : shelves_) {
+    if (sh.h >= h && sh.h * 3 <= h * 4 && sh.x + w + kGap <= atlas_w_) {
+      shelf = &sh;
+      break;
+    }
+  }
+  if (shelf == nullptr) {
+    const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().h + kGap;
+    if (top + h > atlas_h_) return false;
+    shelves_.push_back(Shelf{top, h, 0});
+    shelf = &shelves_.back();
+  }
+  const SDL_Rect at{shelf->x, shelf->y, w, h};
+  if (SDL_UpdateTexture(atlas_.get(), &at, rgba->pixels, rgba->pitch) != 0) return false;
+  shelf->x += w + kGap;
+  s.in_atlas = true;
+  s.atlas_x = at.x;
+  s.atlas_y = at.y;
+  return true;
+}
+
+void Renderer::queue_quad(const SDL_Rect& src, const SDL_Rect& dst, bool flip_x, bool flip_y,
+                          Rgba color) {
+  // The corners and texture coordinates SDL gives a copy of `src` to `dst`,
+  // so that the pixels are those that one call a sprite would give.
+  const auto tw = static_cast<float>(atlas_w_);
+  const auto th = static_cast<float>(atlas_h_);
+  const float minu = static_cast<float>(src.x) / tw;
+  const float minv = static_cast<float>(src.y) / th;
+  const float maxu = static_cast<float>(src.x + src.w) / tw;
+  const float maxv = static_cast<float>(src.y + src.h) / th;
+  float minx = static_cast<float>(dst.x);
+  float maxx = static_cast<float>(dst.x + dst.w);
+  float miny = static_cast<float>(dst.y);
+  float maxy = static_cast<float>(dst.y + dst.h);
+  if (flip_x) std::swap(minx, maxx);
+  if (flip_y) std::swap(miny, maxy);
+  const int first = static_cast<int>(quad_color_.size());
+  quad_xy_.insert(quad_xy_.end(), {minx, miny, maxx, miny, maxx, maxy, minx, maxy});
+  quad_uv_.insert(quad_uv_.end(), {minu, minv, maxu, minv, maxu, maxv, minu, maxv});
+  quad_color_.insert(quad_color_.end(), 4, color);
+  quad_index_.insert(quad_index_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void Renderer::flush_quads() {
+  if (quad_index_.empty()) return;
+  static_assert(sizeof(Rgba) == sizeof(SDL_Color) && offsetof(Rgba, a) == offsetof(SDL_Color, a));
+  SDL_RenderGeometryRaw(renderer_, atlas_.get(), quad_xy_.data(), 2 * sizeof(float),
+                        reinterpret_cast<const SDL_Color*>(quad_color_.data()), sizeof(SDL_Color),
+                        quad_uv_.data(), 2 * sizeof(float), static_cast<int>(quad_color_.size()),
+                        quad_index_.data(), static_cast<int>(quad_index_.size()), sizeof(int));
+  quad_xy_.clear();
+  quad_uv_.clear();
+  quad_color_.clear();
+  quad_index_.clear();
 }
 
 Renderer::Sprite& Renderer::sprite(int index) {
@@ -216,6 +305,8 @@ Renderer::Sprite& Renderer::sprite(int index) {
               ? std::vector<Piece>{Piece{0, 0, info.width, h, PieceFill::blended, {}}}
               : cheapest_pieces(bytes, rgba->pitch / 4, f * info.width, 0, info.width, h));
     }
+    // The sprite keeps its own texture too, for the draws that scale it.
+    if (whole_sprites_) place_in_atlas(s, rgba);
     SDL_FreeSurface(rgba);
   }
   s.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
@@ -241,6 +332,26 @@ void Renderer::draw_sprite(const SpriteCmd& c, double left, double top, double s
   const auto flip = static_cast<SDL_RendererFlip>((c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                                                   (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
   const std::uint8_t alpha = to_byte(shown);
+  if (s.in_atlas) {
+    // Drawn whole (see sprite()). A frame drawn pixel for pixel joins the run
+    // of atlas sprites around it: every output pixel is one texel's, whatever
+    // texture it comes from. A scaled one is drawn from its own texture,
+    // where the GPU picks the same texels as it always did.
+    const int h = s.pieces[static_cast<std::size_t>(frame)].front().h;
+    const Span xs = to_output(c.x, c.x + info.width * c.xscale, screen.x, left, sx);
+    const Span ys = to_output(c.y, c.y + h * c.yscale, screen.y, top, sy);
+    if (xs.size == info.width && ys.size == h) {
+      // What lies wholly outside the screen would draw nothing.
+      if (xs.start >= screen.x + screen.w || xs.start + xs.size <= screen.x ||
+          ys.start >= screen.y + screen.h || ys.start + ys.size <= screen.y)
+        return;
+      queue_quad({s.atlas_x + frame * info.width, s.atlas_y, info.width, h},
+                 {xs.start, ys.start, xs.size, ys.size}, c.xscale < 0, c.yscale < 0,
+                 Rgba{red_of(c.tint), green_of(c.tint), blue_of(c.tint), alpha});
+      return;
+    }
+  }
+  flush_quads();
   SDL_SetTextureColorMod(s.texture.get(), red_of(c.tint), green_of(c.tint), blue_of(c.tint));
   SDL_SetTextureAlphaMod(s.texture.get(), alpha);
   for (const Piece& p : s.pieces[static_cast<std::size_t>(frame)]) {

@@ -16,7 +16,9 @@
 // - only the pieces of a sprite that hold pixels are drawn, and its opaque
 //   pieces without blending (see pieces.h); where a GPU fills the pixels
 //   (an accelerated renderer, WebGL in a browser) the calls cost more than
-//   the pixels, and each sprite is drawn whole in one blended call;
+//   the pixels, and each sprite is drawn whole, blended. There the sprites
+//   that fit share one atlas texture, and a run of them between texts,
+//   rectangles and other textures goes to the GPU as one call;
 // - the screen is filled once: by that picture, or by the scene's colour, and
 //   only the bars beside it are cleared to black.
 #pragma once
@@ -36,6 +38,8 @@
 #include "engine/sdl/pieces.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Texture;
 struct _TTF_Font;
 
@@ -81,6 +85,9 @@ class Renderer {
   struct Sprite {
     bool tried = false;
     TexturePtr texture;
+    bool in_atlas = false;  // its strip is in the atlas at (atlas_x, atlas_y)
+    int atlas_x = 0;
+    int atlas_y = 0;
     int frames = 0;                          // frames the loaded strip really holds
     std::vector<std::vector<Piece>> pieces;  // for each frame
   };
@@ -128,6 +135,12 @@ class Renderer {
   void draw_rect(const RectCmd& c, double left, double top, double sx, double sy,
                  const Rect& screen);
   Sprite& sprite(int index);
+  // Copies a loaded strip into the atlas if it has room; false if not.
+  bool place_in_atlas(Sprite& s, SDL_Surface* rgba);
+  // Adds a sprite's frame, from the atlas, to the run drawn as one call.
+  void queue_quad(const SDL_Rect& src, const SDL_Rect& dst, bool flip_x, bool flip_y, Rgba color);
+  // Draws the queued run, if any.
+  void flush_quads();
   _TTF_Font* font(int index, int pixels);
   const TextEntry* text(const TextKey& key);
 
@@ -148,6 +161,21 @@ class Renderer {
   bool whole_sprites_ = false;  // a GPU renderer: sprites are not cut into pieces
   int picture_w_ = 0;
   int picture_h_ = 0;
+  // The atlas of whole sprites, filled on shelves as sprites are first drawn.
+  struct Shelf {
+    int y, h, x;  // its top, height and the first free column
+  };
+  TexturePtr atlas_;
+  bool atlas_tried_ = false;
+  int atlas_w_ = 0;
+  int atlas_h_ = 0;
+  std::vector<Shelf> shelves_;
+  // The run of atlas quads not yet drawn; kept between frames, so that a
+  // frame allocates nothing.
+  std::vector<float> quad_xy_;
+  std::vector<float> quad_uv_;
+  std::vector<Rgba> quad_color_;  // laid out as SDL_Color
+  std::vector<int> quad_index_;
   struct Fade {
     int sprite = -1;
     double alpha = 1;

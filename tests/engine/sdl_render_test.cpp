@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "assets/catalog.h"
@@ -465,6 +466,130 @@ TEST_F(SdlRender, TheSceneColourFillsTheScreenAndNotTheBars) {
 
 // A frame like the game's: a row of real sprites (when the assets have been
 // made), a HUD text and a health bar, saved as a PNG and read back.
+// Where a GPU renders, sprites drawn pixel for pixel come from one atlas and
+// go in runs of one call; scaled ones from their own texture. Either way each
+// pixel must be the one that a copy of the sprite's own texture gives: no
+// neighbour in the atlas bleeding in, frames, flips, tint and fade as before,
+// and rectangles and scaled sprites between runs kept in their order.
+TEST_F(SdlRender, OnAGpuEverySpriteGivesThePixelsOfACopyOfItsOwnTexture) {
+  constexpr int kW = 440;
+  constexpr int kH = 330;
+  // The video and the GL driver stay loaded to the end of the program: unloaded,
+  // the driver's own leftovers could not be told from ours by a leak checker.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_GL_LoadLibrary(nullptr);
+  SDL_Window* window = SDL_CreateWindow("gpu", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* gpu =
+      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (gpu == nullptr) {
+    if (window != nullptr) SDL_DestroyWindow(window);
+    GTEST_SKIP() << "no GPU renderer here: " << SDL_GetError();
+  }
+  const Rect whole{0, 0, kW, kH};
+  DrawList list;
+  list.view = view;
+  list.background = 0x404040;
+  const auto at = [&](double x, double y) { return std::pair{view.x + x, view.y + y}; };
+  // One row per case: sprite, frame, where, scale, tint, fade.
+  struct Case {
+    int sprite, frame;
+    double x, y, xscale, yscale;
+    engine::Color tint;
+    double alpha;
+  };
+  const std::array cases{
+      Case{0, 0, 10, 10, 1, 1, engine::kWhite, 1},       // frame 0, beside frame 1 in the strip
+      Case{0, 1, 30, 10, 1, 1, engine::kWhite, 1},       // frame 1, beside frame 0
+      Case{1, 0, 50, 10, 1, 1, engine::kWhite, 1},       // the next strip in the atlas
+      Case{0, 0, 80, 10, -1, 1, engine::kWhite, 1},      // mirrored
+      Case{0, 1, 90, 30, 1, -1, engine::kWhite, 1},      // upside down
+      Case{0, 0, 100, 10, 1, 1, engine::kGreen, 1},      // tinted
+      Case{2, 0, 120, 10, 1, 1, engine::kWhite, 0.5},    // see-through, faded
+      Case{0, 0, 140.4, 10.6, 1, 1, engine::kWhite, 1},  // between whole pixels
+      Case{0, 0, 160, 10, 2.5, 1.5, engine::kWhite, 1},  // scaled: its own texture
+      Case{1, 0, 165, 12, 1, 1, engine::kWhite, 1},      // over the scaled one
+      Case{0, 1, 200, 10, 1, 1, engine::kWhite, 1},      // under the rectangle
+      Case{1, 0, 205, 12, 1, 1, engine::kWhite, 1},      // over the rectangle
+      Case{0, 0, 435, 325, 1, 1, engine::kWhite, 1},     // half off the screen
+  };
+  for (const Case& k : cases) {
+    const auto [x, y] = at(k.x, k.y);
+    list.world.push_back(SpriteCmd{.sprite = k.sprite,
+                                   .frame = k.frame,
+                                   .x = x,
+                                   .y = y,
+                                   .xscale = k.xscale,
+                                   .yscale = k.yscale,
+                                   .tint = k.tint,
+                                   .alpha = k.alpha});
+    if (&k == &cases[10]) {
+      const auto [rx, ry] = at(203, 8);
+      list.world.push_back(
+          RectCmd{.x1 = rx, .y1 = ry, .x2 = rx + 10, .y2 = ry + 6, .color = 0x00c0ffu});
+    }
+  }
+  std::vector<Uint32> drawn(static_cast<std::size_t>(kW) * kH);
+  std::vector<Uint32> copied(drawn.size());
+  {
+    Renderer renderer(gpu, engine::Catalog{kSprites, kFonts, {}}, folder_);
+    renderer.draw(list, view, {kW, kH}, whole);
+    ASSERT_EQ(SDL_RenderReadPixels(gpu, nullptr, SDL_PIXELFORMAT_ARGB8888, drawn.data(), kW * 4),
+              0);
+  }
+  // The same with plain copies of each sprite's own texture.
+  SDL_SetRenderDrawColor(gpu, 0x40, 0x40, 0x40, 255);
+  SDL_RenderClear(gpu);
+  const std::array<const char*, 3> names{"strip", "checker", "pane"};
+  std::array<SDL_Texture*, 3> own{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    own[i] = IMG_LoadTexture(
+        gpu, engine::utf8(folder_ / "sprites" / (std::string(names[i]) + ".png")).c_str());
+    ASSERT_NE(own[i], nullptr) << IMG_GetError();
+    SDL_SetTextureBlendMode(own[i], SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(own[i], SDL_ScaleModeNearest);
+  }
+  for (const Case& k : cases) {
+    const auto edge = [](double a, double b) {
+      const auto s = static_cast<int>(std::lround(std::min(a, b)));
+      return std::pair{s, static_cast<int>(std::lround(std::max(a, b))) - s};
+    };
+    const auto [dx, dw] = edge(k.x, k.x + 10 * k.xscale);
+    const auto [dy, dh] = edge(k.y, k.y + 10 * k.yscale);
+    SDL_Texture* t = own[static_cast<std::size_t>(k.sprite)];
+    SDL_SetTextureColorMod(t, engine::red_of(k.tint), engine::green_of(k.tint),
+                           engine::blue_of(k.tint));
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(k.alpha * 255)));
+    const SDL_Rect src{k.frame * 10, 0, 10, 10};
+    const SDL_Rect dst{dx, dy, dw, dh};
+    const auto flip = static_cast<SDL_RendererFlip>((k.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (k.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
+    SDL_RenderCopyEx(gpu, t, &src, &dst, 0, nullptr, flip);
+    if (&k == &cases[10]) {
+      SDL_SetRenderDrawBlendMode(gpu, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(gpu, 0xff, 0xc0, 0x00, 255);
+      const SDL_Rect r{203, 8, 10, 6};
+      SDL_RenderFillRect(gpu, &r);
+    }
+  }
+  ASSERT_EQ(SDL_RenderReadPixels(gpu, nullptr, SDL_PIXELFORMAT_ARGB8888, copied.data(), kW * 4), 0);
+  for (SDL_Texture* t : own) SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(gpu);
+  SDL_DestroyWindow(window);
+
+  int differ = 0;
+  std::string first;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * kW + x;
+      if (drawn[i] == copied[i]) continue;
+      if (differ++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_EQ(differ, 0) << "pixels differ, the first at " << first;
+  // Not a blank picture on both sides: the strip's red is there.
+  EXPECT_EQ(drawn[static_cast<std::size_t>(15) * kW + 11] & 0xffffffu, 0xff0000u);
+}
+
 TEST(SdlRenderFrame, AFrameOfTheGameIsNotBlank) {
   ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0);
   ASSERT_EQ(TTF_Init(), 0);
