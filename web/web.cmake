@@ -54,8 +54,22 @@ file(WRITE ${ROCKBORE_WEB_NODE_FLAGS} "\
 -sEXIT_RUNTIME=1
 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall
 ")
+# The console throws and catches its script errors, through the rules' own
+# frames too: it and every library under it are built again with exceptions.
+foreach(lib engine engine_headless engine_sdl game console)
+  get_target_property(sources ${lib} SOURCES)
+  add_library(${lib}_except STATIC ${sources})
+  target_include_directories(${lib}_except PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${lib}_except PRIVATE -fexceptions)
+endforeach()
+target_link_libraries(engine_headless_except PUBLIC engine_except)
+target_link_libraries(engine_sdl_except PUBLIC engine_except engine_headless_except PkgConfig::SDL2)
+target_link_libraries(game_except PUBLIC engine_except)
+target_link_libraries(console_except PUBLIC game_except engine_headless_except)
 add_executable(rockbore_console app/main.cpp)
-target_link_libraries(rockbore_console PRIVATE console engine_sdl)
+target_compile_options(rockbore_console PRIVATE -fexceptions)
+target_link_options(rockbore_console PRIVATE -fexceptions)
+target_link_libraries(rockbore_console PRIVATE console_except engine_sdl_except)
 target_compile_definitions(rockbore_console PRIVATE ${ROCKBORE_ASSET_PLACES})
 target_link_options(rockbore_console PRIVATE "@${ROCKBORE_WEB_NODE_FLAGS}")
 

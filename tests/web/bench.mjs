@@ -3,7 +3,10 @@
 // main menu, the game at the surface and the game 100 rows down, side by side.
 // Each figure is the median over several rounds of the script time Chromium
 // counts (Performance.getMetrics, ScriptDuration) divided by the frames shown
-// in that round. It reports; it asserts nothing.
+// in that round. Every page runs the same time from its first frame before it
+// is measured: the browser keeps compiling a page's hottest code better for
+// several seconds, and a floor measured sooner than the game would read high.
+// It reports; it asserts nothing.
 //   node tests/web/bench.mjs BASE_URL [ROUNDS]
 // BASE_URL serves build-web/ (the page in web/, the floor in bench/);
 // puppeteer-core is found through NODE_PATH; CHROMIUM names the browser.
@@ -19,6 +22,7 @@ if (!base) {
   process.exit(2);
 }
 const ROUND_MS = 2000;
+const WARM_MS = 8000;  // from the first frame to the first round
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const VIEW = { w: 440, h: 330 };
 const PLAY = { x: 116, y: 116 };
@@ -110,15 +114,12 @@ try {
     }
     await page.goto(scene.url, { waitUntil: 'load' });
     await waitForFrames(page);
+    const shown = Date.now();
     // A key wakes the sound, as a player's first touch does, so that the
     // music's decoding is counted where it runs.
     await page.keyboard.press('Shift');
-    if (scene.play) {
-      await tap(page, PLAY);
-      await sleep(3000);
-    } else {
-      await sleep(1000);
-    }
+    if (scene.play) await tap(page, PLAY);
+    await sleep(Math.max(0, shown + WARM_MS - Date.now()));
     const r = await measure(page);
     if (scene.save) {
       // Where the robot was: Escape saves its place.

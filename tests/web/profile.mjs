@@ -1,9 +1,9 @@
 // Where the page's main thread spends a frame: samples it with Chromium's
-// profiler for a few seconds on the main menu or in the game at the surface
-// and prints the functions by time per frame, their own and with what they
+// profiler for a few seconds on the main menu, in the game at the surface or
+// in the game 100 rows down, and prints the functions by time per frame, their own and with what they
 // call. Build with function names first (scripts/web --profile) and serve
 // build-web-profile/web/.
-//   node tests/web/profile.mjs URL [menu|surface]
+//   node tests/web/profile.mjs URL [menu|surface|deep]
 // (puppeteer-core is found through NODE_PATH; CHROMIUM names the browser.)
 import { createRequire } from 'node:module';
 
@@ -11,8 +11,8 @@ const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
 
 const [url, scene = 'menu'] = process.argv.slice(2);
-if (!url || !['menu', 'surface'].includes(scene)) {
-  console.error('usage: node profile.mjs URL [menu|surface]');
+if (!url || !['menu', 'surface', 'deep'].includes(scene)) {
+  console.error('usage: node profile.mjs URL [menu|surface|deep]');
   process.exit(2);
 }
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -30,10 +30,22 @@ try {
   await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
   const seeded = new URL(url);
   seeded.searchParams.set('seed', '1');
+  if (scene === 'deep') {
+    // The robot 100 rows below the surface, handed over as the page's own
+    // localStorage copy of the save is (see bench.mjs), from a page of the
+    // same site that is not the game.
+    await page.goto(new URL('../bench/empty_loop.html', seeded).href, { waitUntil: 'load' });
+    const ini = '[Player1]\nplayer_lastPositionX=950\nplayer_lastPositionY=5150\n';
+    const save = JSON.stringify({
+      stamp: Date.now() + 1e9,
+      files: { '/data/rockbore/52917.ini': Buffer.from(ini).toString('base64') },
+    });
+    await page.evaluate((s) => localStorage.setItem('rockbore-saves', s), save);
+  }
   await page.goto(seeded.href, { waitUntil: 'load' });
   await sleep(2000);
   await page.keyboard.press('Shift');  // wakes the sound
-  if (scene === 'surface') {
+  if (scene !== 'menu') {
     const s = Math.min(PHONE.width / VIEW.w, PHONE.height / VIEW.h);
     await page.touchscreen.touchStart((PHONE.width - VIEW.w * s) / 2 + PLAY.x * s, (PHONE.height - VIEW.h * s) / 2 + PLAY.y * s);
     await sleep(120);
