@@ -65,18 +65,11 @@ Renderer::~Renderer() = default;
 
 void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const Rect& screen) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (screen.empty()) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     return;
   }
-  if (gpu_) {
-    SDL_RenderClear(renderer_);
-  } else {
-    clear_bars(screen);
-  }
-
   const PassScale world = pass_scale(screen, {view.w, view.h});
   if (world.sy != text_scale_) {
     text_lru_.clear();
@@ -85,13 +78,22 @@ void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const 
     fonts_.clear();
     text_scale_ = world.sy;
   }
-  // Nothing is drawn in the bars beside the screen.
-  const SDL_Rect clip{static_cast<int>(screen.x), static_cast<int>(screen.y),
-                      static_cast<int>(screen.w), static_cast<int>(screen.h)};
+  // The picture first: SDL sends what it has queued to the GPU when the
+  // target changes, and the output's commands then go in one batch.
   std::span<const DrawCmd> rest = list.world;
   SDL_Texture* picture = nullptr;
   const std::size_t n = world.sx > 1 || world.sy > 1 ? picture_length(list.world, view) : 0;
   if (n > 0) picture = world_picture(view, list.background, rest.first(n));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (gpu_) {
+    SDL_RenderClear(renderer_);
+  } else {
+    clear_bars(screen);
+  }
+  // Nothing is drawn in the bars beside the screen.
+  const SDL_Rect clip{static_cast<int>(screen.x), static_cast<int>(screen.y),
+                      static_cast<int>(screen.w), static_cast<int>(screen.h)};
   SDL_RenderSetClipRect(renderer_, &clip);
   if (picture != nullptr) {
     rest = rest.subspan(n);
@@ -136,12 +138,17 @@ SDL_Texture* Renderer::world_picture(const Rect& view, Color background,
   const int h = static_cast<int>(std::lround(view.h));
   if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return nullptr;
   if (!picture_ || picture_w_ != w || picture_h_ != h) {
-    picture_.reset(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    // On a GPU in the atlas's format, so that one shader draws both; it is
+    // copied blended, as the runs around it are, which spares two changes of
+    // the GPU's blend state a frame and gives the same pixels: the picture
+    // is opaque, cleared so, and blending over opaque pixels keeps them so.
+    picture_.reset(SDL_CreateTexture(renderer_,
+                                     gpu_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, w, h));
     picture_w_ = w;
     picture_h_ = h;
     if (!picture_) return nullptr;
-    SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(picture_.get(), gpu_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
   }
   if (SDL_SetRenderTarget(renderer_, picture_.get()) != 0) return nullptr;
