@@ -347,6 +347,7 @@ Renderer::Sprite& Renderer::sprite(int index) {
     const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(rgba->pixels),
                                               static_cast<std::size_t>(rgba->pitch) * rgba->h);
     const int h = std::min(info.height, rgba->h);
+    s.height = h;
     for (int f = 0; f < s.frames; ++f) {
       s.pieces.push_back(
           gpu_ ? std::vector<Piece>{Piece{0, 0, info.width, h, PieceFill::blended, {}}}
@@ -374,34 +375,34 @@ Renderer::Sprite& Renderer::sprite(int index) {
 void Renderer::draw_sprite(const SpriteCmd& c, double left, double top, double sx, double sy,
                            const Rect& screen) {
   if (c.sprite < 0 || static_cast<std::size_t>(c.sprite) >= catalog_.sprites.size()) return;
-  const double shown = c.sprite == fade_.sprite ? c.alpha * fade_.alpha : c.alpha;
-  if (c.xscale == 0 || c.yscale == 0 || shown <= 0) return;
+  if (c.xscale == 0 || c.yscale == 0) return;
   Sprite& s = sprite(c.sprite);
   if (!s.texture || s.frames <= 0 || s.pieces.size() < static_cast<std::size_t>(s.frames)) return;
   const SpriteInfo& info = catalog_.sprites[static_cast<std::size_t>(c.sprite)];
+  // The whole frame in output pixels. What lies wholly outside the screen
+  // draws nothing, nor does any piece of it (their edges lie within the
+  // frame's): most of the world's commands, which cover more than the view.
+  const Span xs = to_output(c.x, c.x + info.width * c.xscale, screen.x, left, sx);
+  const Span ys = to_output(c.y, c.y + s.height * c.yscale, screen.y, top, sy);
+  if (xs.start >= screen.x + screen.w || xs.start + xs.size <= screen.x ||
+      ys.start >= screen.y + screen.h || ys.start + ys.size <= screen.y)
+    return;
+  const double shown = c.sprite == fade_.sprite ? c.alpha * fade_.alpha : c.alpha;
+  if (shown <= 0) return;
   const int frame = ((c.frame % s.frames) + s.frames) % s.frames;
-  const auto flip = static_cast<SDL_RendererFlip>((c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
-                                                  (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
   const std::uint8_t alpha = to_byte(shown);
-  if (s.atlas) {
+  if (s.atlas && xs.size == info.width && ys.size == s.height) {
     // Drawn whole (see sprite()). A frame drawn pixel for pixel joins the run
     // of atlas sprites around it: every output pixel is one texel's, whatever
     // texture it comes from. A scaled one is drawn from its own texture,
     // where the GPU picks the same texels as it always did.
-    const int h = s.pieces[static_cast<std::size_t>(frame)].front().h;
-    const Span xs = to_output(c.x, c.x + info.width * c.xscale, screen.x, left, sx);
-    const Span ys = to_output(c.y, c.y + h * c.yscale, screen.y, top, sy);
-    if (xs.size == info.width && ys.size == h) {
-      // What lies wholly outside the screen would draw nothing.
-      if (xs.start >= screen.x + screen.w || xs.start + xs.size <= screen.x ||
-          ys.start >= screen.y + screen.h || ys.start + ys.size <= screen.y)
-        return;
-      queue_quad({s.atlas->x + frame * info.width, s.atlas->y, info.width, h},
-                 {xs.start, ys.start, xs.size, ys.size}, c.xscale < 0, c.yscale < 0,
-                 Rgba{red_of(c.tint), green_of(c.tint), blue_of(c.tint), alpha});
-      return;
-    }
+    queue_quad({s.atlas->x + frame * info.width, s.atlas->y, info.width, s.height},
+               {xs.start, ys.start, xs.size, ys.size}, c.xscale < 0, c.yscale < 0,
+               Rgba{red_of(c.tint), green_of(c.tint), blue_of(c.tint), alpha});
+    return;
   }
+  const auto flip = static_cast<SDL_RendererFlip>((c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                                                  (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
   flush_quads();
   SDL_SetTextureColorMod(s.texture.get(), red_of(c.tint), green_of(c.tint), blue_of(c.tint));
   SDL_SetTextureAlphaMod(s.texture.get(), alpha);

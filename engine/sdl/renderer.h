@@ -91,6 +91,7 @@ class Renderer {
     TexturePtr texture;
     std::optional<Spot> atlas;               // where its strip is in the atlas, if it is
     int frames = 0;                          // frames the loaded strip really holds
+    int height = 0;                          // rows of a frame that it holds
     std::vector<std::vector<Piece>> pieces;  // for each frame
   };
   struct TextKey {
