@@ -64,7 +64,9 @@ Renderer::Renderer(SDL_Renderer* renderer, Catalog catalog, std::filesystem::pat
 Renderer::~Renderer() = default;
 
 void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const Rect& screen) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Asked first: SDL queues a command for every clip set after it has sent
+  // its queue, even for the clip it has, and that would be sent on its own.
+  if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderSetClipRect(renderer_, nullptr);
   if (screen.empty()) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
