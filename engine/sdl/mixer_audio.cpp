@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +21,36 @@ int mixer_volume(double unit) {
   return static_cast<int>(std::lround(std::clamp(unit, 0.0, 1.0) * MIX_MAX_VOLUME));
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the mixer runs on the page's main thread, between frames, and
+// the device takes whatever rate the page's AudioContext has (48 kHz on most
+// phones). Every sound of the game lies below 11 kHz and the music is stored at
+// 22.05 kHz, so the context is made at 22.05 kHz: half the samples to mix and
+// hand over, the music played without resampling, and the browser brings the
+// sound to the speaker's rate on its own audio thread. A buffer of 512 frames
+// lasts as long as the desktop's 1024 at 44.1 kHz. Floats are what the page's
+// audio takes, so the device needs no conversion either.
+constexpr int kWebRate = 22050;
+
+bool open_mixer() {
+  // clang-format off
+  MAIN_THREAD_EM_ASM({
+    var SDL2 = Module['SDL2'] = Module['SDL2'] || {};
+    if (SDL2.audioContext || typeof AudioContext === 'undefined') return;
+    try {
+      SDL2.audioContext = new AudioContext({ sampleRate: $0 });
+      autoResumeAudioContext(SDL2.audioContext);
+    } catch (e) {
+      // A browser that cannot make one at this rate: SDL makes its own.
+    }
+  }, kWebRate);
+  // clang-format on
+  return Mix_OpenAudio(kWebRate, AUDIO_F32SYS, 2, 512) == 0;
+}
+#else
+bool open_mixer() { return Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
+#endif
+
 }  // namespace
 
 void MixerAudio::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
@@ -24,8 +58,7 @@ void MixerAudio::MusicDeleter::operator()(_Mix_Music* m) const { Mix_FreeMusic(m
 
 MixerAudio::MixerAudio(std::span<const SoundInfo> sounds, const std::filesystem::path& assets,
                        double frames_per_second) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-      Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !open_mixer()) {
     std::fprintf(stderr, "rockbore: no audio device (%s); playing without sound\n", Mix_GetError());
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     silence_ = std::make_unique<RecordingAudio>(sounds, frames_per_second);
