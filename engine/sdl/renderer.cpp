@@ -286,10 +286,14 @@ void Renderer::queue_quad(const SDL_Rect& src, const SDL_Rect& dst, bool flip_x,
   float maxy = static_cast<float>(dst.y + dst.h);
   if (flip_x) std::swap(minx, maxx);
   if (flip_y) std::swap(miny, maxy);
-  quad_corners_.push_back({minx, miny, color, minu, minv});
-  quad_corners_.push_back({maxx, miny, color, maxu, minv});
-  quad_corners_.push_back({maxx, maxy, color, maxu, maxv});
-  quad_corners_.push_back({minx, maxy, color, minu, maxv});
+  add_quad(minx, miny, maxx, maxy, minu, minv, maxu, maxv, color);
+}
+
+void Renderer::add_quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                        float v1, Rgba color) {
+  quad_corners_.insert(quad_corners_.end(),
+                       {Corner{x0, y0, color, u0, v0}, Corner{x1, y0, color, u1, v0},
+                        Corner{x1, y1, color, u1, v1}, Corner{x0, y1, color, u0, v1}});
 }
 
 void Renderer::fill(const SDL_Rect& r, Rgba color, bool blend) {
@@ -300,14 +304,8 @@ void Renderer::fill(const SDL_Rect& r, Rgba color, bool blend) {
     const auto w = static_cast<float>(atlas_w_);
     const float u = (w - kWhiteSide / 2.0F) / w;
     const float v = (kWhiteSide / 2.0F) / static_cast<float>(atlas_h_);
-    const auto x0 = static_cast<float>(r.x);
-    const auto y0 = static_cast<float>(r.y);
-    const auto x1 = static_cast<float>(r.x + r.w);
-    const auto y1 = static_cast<float>(r.y + r.h);
-    quad_corners_.push_back({x0, y0, color, u, v});
-    quad_corners_.push_back({x1, y0, color, u, v});
-    quad_corners_.push_back({x1, y1, color, u, v});
-    quad_corners_.push_back({x0, y1, color, u, v});
+    add_quad(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.w),
+             static_cast<float>(r.y + r.h), u, v, u, v, color);
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

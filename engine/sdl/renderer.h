@@ -155,6 +155,10 @@ class Renderer {
   // corners and texture coordinates SDL gives a copy of `src` to `dst`, so
   // that the pixels are those that a call of its own would give.
   void queue_quad(const SDL_Rect& src, const SDL_Rect& dst, bool flip_x, bool flip_y, Rgba color);
+  // Adds the quad from (x0, y0) to (x1, y1) with texture coordinates from
+  // (u0, v0) to (u1, v1), its corners in the order SDL gives its own copies.
+  void add_quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                Rgba color);
   // Draws the queued run, if any.
   void flush_quads();
   _TTF_Font* font(int index, int pixels);

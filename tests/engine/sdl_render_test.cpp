@@ -564,7 +564,7 @@ class PlainCalls {
     const auto s = static_cast<int>(std::lround(std::min(a, b)));
     return {s, static_cast<int>(std::lround(std::max(a, b))) - s};
   }
-  void draw(const SpriteCmd& c) {
+  void draw(const SpriteCmd& c) {  // every sprite here has frames of 10 x 10
     const auto [x, w] = edge(c.x, c.x + 10 * c.xscale);
     const auto [y, h] = edge(c.y, c.y + 10 * c.yscale);
     SDL_Texture* t = own_[static_cast<std::size_t>(c.sprite)];
