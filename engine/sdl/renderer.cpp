@@ -155,10 +155,16 @@ SDL_Texture* Renderer::world_picture(const Rect& view, Color background,
   }
   if (SDL_SetRenderTarget(renderer_, picture_.get()) != 0) return nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, red_of(background), green_of(background), blue_of(background),
-                         255);
-  SDL_RenderClear(renderer_);
+  const Rgba scene{red_of(background), green_of(background), blue_of(background), 255};
+  if (gpu_) {
+    // A quad of the scene's colour at the head of the run: opaque, it gives
+    // what a clear gives, and the output's clear to black keeps the GPU's
+    // clear colour from changing twice a frame.
+    fill({0, 0, w, h}, scene, false);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, scene.r, scene.g, scene.b, scene.a);
+    SDL_RenderClear(renderer_);
+  }
   draw_pass(cmds, view.x, view.y, 1, 1, Rect{0, 0, double(w), double(h)});
   SDL_SetRenderTarget(renderer_, nullptr);
   return picture_.get();
