@@ -36,6 +36,7 @@ Entity& World::create(KindId kind, double x, double y) {
   if (!m.active_dirty) m.active.push_back(&e);
   m.add_to_kind(e);
   m.count_in(e, +1);
+  ++m.roster;
   if (Rule rule = kinds_->get(e.kind_).create) rule(*this, e);
   return e;
 }
@@ -60,6 +61,7 @@ void World::change_kind(Entity& e, KindId kind, bool events) {
   m.remove_from_kind(e);
   m.count_in(e, -1);
   e.kind_ = kind;
+  ++m.roster;
   m.count_in(e, +1);
   m.add_to_kind(e);
   e.sprite = m.kind_sprite[kind.value];
