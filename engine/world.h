@@ -211,6 +211,8 @@ class World {
   void run_motion();
   void step_motion(Entity& e);
   [[nodiscard]] bool collide();
+  // Decides for each two paired kinds which side's entities look for the other's.
+  void choose_seekers();
   void advance_frames();
   [[nodiscard]] bool draw_pass();
   [[nodiscard]] bool overlay_pass();

@@ -55,6 +55,11 @@ struct World::Impl {
   std::uint64_t roster = 0;
   std::uint64_t layered_roster = UINT64_MAX;
   std::vector<std::pair<Entity*, Entity*>> pairs;
+  // The collision pass's choice of side, by kind: seeks[a * kinds + b] is set
+  // when entities of kind a look for those of kind b this frame, and
+  // seeks_any[a] when they look for any.
+  std::vector<std::uint8_t> seeks;
+  std::vector<std::uint8_t> seeks_any;
 
   static bool live(const Entity* e) { return e->alive_ && e->active_; }
   static bool by_serial(const Entity* a, const Entity* b) { return a->serial() < b->serial(); }
