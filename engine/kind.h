@@ -104,7 +104,7 @@ class KindRegistry {
  private:
   std::vector<std::string_view> names_;
   std::vector<KindId> ids_;
-  std::vector<KindDef> defs_;  // sized once: entities keep a pointer to their kind's box
+  std::vector<KindDef> defs_;         // sized once: entities keep a pointer to their kind's box
   std::vector<CollisionRule> rules_;  // size × size
   std::vector<bool> collides_;
   std::vector<bool> has_rules_;

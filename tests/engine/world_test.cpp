@@ -413,7 +413,10 @@ TEST_F(WorldTest, TheDrawOrderFollowsEveryChangeBetweenFrames) {
       {"as made", [](World&, Entity&) {}, {3, 2, 1, 4}},
       {"nothing changed", [](World&, Entity&) {}, {3, 2, 1, 4}},
       {"one created", [](World& w, Entity&) { w.create(K::wall, 5, 0); }, {3, 5, 2, 1, 4}},
-      {"frozen", [](World& w, Entity&) { w.deactivate_outside({0, 0, 4.5, 50}, nullptr); },
+      {"frozen",
+       [](World& w, Entity&) {
+         w.deactivate_outside({0, 0, 4.5, 50}, nullptr);
+       },
        {3, 2, 1, 4}},
       {"a kind changed to a higher layer",
        [](World& w, Entity& wall) { w.change_kind(wall, K::block, false); },
