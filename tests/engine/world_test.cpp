@@ -372,12 +372,25 @@ TEST_F(WorldTest, TheViewFollowsAfterTheMotionStep) {
 
 // ---------------------------------------------------------------- drawing
 
-TEST_F(WorldTest, EntitiesAreDrawnByLayerThenCreationOrder) {
-  def(K::block).sprite = "one";
-  def(K::block).layer = 2;
-  def(K::wall).sprite = "two";
-  def(K::wall).layer = -1;
-  def(K::marker).sprite = "four";
+// Three kinds on three layers: wall below, marker at 0, block above.
+class LayerTest : public WorldTest {
+ protected:
+  LayerTest() {
+    def(K::block).sprite = "one";
+    def(K::block).layer = 2;
+    def(K::wall).sprite = "two";
+    def(K::wall).layer = -1;
+    def(K::marker).sprite = "four";
+  }
+  // The x of every sprite the last frame drew, in drawing order.
+  std::vector<double> drawn_xs() {
+    std::vector<double> xs;
+    for (const DrawCmd& cmd : w().draw_list().world) xs.push_back(std::get<SpriteCmd>(cmd).x);
+    return xs;
+  }
+};
+
+TEST_F(LayerTest, EntitiesAreDrawnByLayerThenCreationOrder) {
   start();
   make(K::block, 1, 0);
   make(K::marker, 2, 0);
@@ -386,19 +399,12 @@ TEST_F(WorldTest, EntitiesAreDrawnByLayerThenCreationOrder) {
   make(K::wall, 5, 0).visible = false;  // hidden: not drawn
   make(K::mover, 6, 0);                 // no sprite: nothing to draw
   frames(1);
-  std::vector<double> xs;
-  for (const DrawCmd& cmd : w().draw_list().world) xs.push_back(std::get<SpriteCmd>(cmd).x);
-  EXPECT_EQ(xs, (std::vector<double>{3, 2, 1, 4}));
+  EXPECT_EQ(drawn_xs(), (std::vector<double>{3, 2, 1, 4}));
 }
 
 // The order by layer is kept from frame to frame while nothing changes; each
 // change between frames must show in the next frame's order.
-TEST_F(WorldTest, TheDrawOrderFollowsEveryChangeBetweenFrames) {
-  def(K::block).sprite = "one";
-  def(K::block).layer = 2;
-  def(K::wall).sprite = "two";
-  def(K::wall).layer = -1;
-  def(K::marker).sprite = "four";
+TEST_F(LayerTest, TheDrawOrderFollowsEveryChangeBetweenFrames) {
   start();
   make(K::block, 1, 0);
   make(K::marker, 2, 0);
@@ -428,9 +434,7 @@ TEST_F(WorldTest, TheDrawOrderFollowsEveryChangeBetweenFrames) {
   for (const Step& step : steps) {
     step.change(w(), wall);
     frames(1);
-    std::vector<double> xs;
-    for (const DrawCmd& cmd : w().draw_list().world) xs.push_back(std::get<SpriteCmd>(cmd).x);
-    EXPECT_EQ(xs, step.xs) << step.what;
+    EXPECT_EQ(drawn_xs(), step.xs) << step.what;
   }
 }
 
