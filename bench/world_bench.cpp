@@ -37,7 +37,11 @@ void BM_Frame(benchmark::State& st) {
   Game game;
   game.play_at(static_cast<int>(st.range(0)));
   engine::World& w = game.world();
+  core::GameState& s = game.state();
   for (auto _ : st) {
+    // Held at full health: the depth's damage would end the game mid-run,
+    // after which a frame costs next to nothing.
+    s.player_health = s.player_health_max;
     w.frame();
     benchmark::DoNotOptimize(w.draw_list().world.size());
   }
@@ -52,7 +56,9 @@ void BM_FrameWithFeedback(benchmark::State& st) {
   Game game;
   game.play_at(static_cast<int>(st.range(0)));
   engine::World& w = game.world();
+  core::GameState& s = game.state();
   for (auto _ : st) {
+    s.player_health = s.player_health_max;  // as in BM_Frame
     game.session().frame();
     benchmark::DoNotOptimize(w.draw_list().world.size());
   }

@@ -119,7 +119,10 @@ inline constexpr std::array kNumberFields = {
 // clang-format on
 
 // The record the world's rules act on (set by the program with World::set_user).
-[[nodiscard]] GameState& state(engine::World& w);
+// Inline: rules ask for it thousands of times a frame.
+[[nodiscard]] inline GameState& state(engine::World& w) {
+  return *static_cast<GameState*>(w.user());
+}
 
 // Sets every persisted value, shop table and flag to what a new program run holds.
 void reset_to_new_game(GameState& s);

@@ -9,8 +9,6 @@
 
 namespace core {
 
-GameState& state(engine::World& w) { return *static_cast<GameState*>(w.user()); }
-
 Session::Session(engine::Audio& audio, const Options& options) : audio_(audio) {
   if (options.seed) {
     random_.seed_with(*options.seed);

@@ -37,26 +37,49 @@ bool axis_times(double a0, double a1, double b0, double b1, double d, double& en
 
 }  // namespace
 
+void World::choose_seekers() {
+  Impl& m = *impl_;
+  const std::size_t n = kinds_->size();
+  m.seeks.resize(n * n);
+  m.seeks_any.assign(n, 0);
+  for (std::size_t a = 0; a < n; ++a) {
+    const int count_a = m.active_count[a];
+    if (count_a == 0) continue;
+    for (const KindId other : kinds_->partners(KindId(static_cast<std::uint16_t>(a)))) {
+      const std::size_t b = other.value;
+      const int count_b = m.active_count[b];
+      const bool seeks = count_b > 0 && (count_a < count_b || (count_a == count_b && a <= b));
+      m.seeks[a * n + b] = seeks ? 1 : 0;
+      if (seeks) m.seeks_any[a] = 1;
+    }
+  }
+}
+
 bool World::collide() {
   Impl& m = *impl_;
-  // Pairs are found at the positions reached by the motion step, each pair
-  // once, ordered by the earlier-created entity and then the later one. Every
-  // pair has a side with a rule for the other, so only entities of kinds with
-  // rules of their own look around them: terrain that only others have rules
-  // for costs nothing here.
+  // Pairs are found at the positions reached by the motion step: every two
+  // live entities of paired kinds whose boxes overlap, each pair once, ordered
+  // by the earlier-created entity and then the later one. Which side finds a
+  // pair does not change the pairs, so for two kinds the one with fewer active
+  // entities looks around them (the robot for the blocks near it, not each of
+  // a thousand blocks for the robot), the lower kind of two as many, and
+  // within one kind the earlier-created entity.
   m.pairs.clear();
   m.take_phase();
+  choose_seekers();
+  const std::size_t kinds = kinds_->size();
   for (Entity* a : m.phase) {
-    if (!Impl::live(a) || !kinds_->has_collision_rules(a->kind_)) continue;
+    if (!Impl::live(a) || m.seeks_any[a->kind_.value] == 0) continue;
     const Rect box = a->box();
     if (box.empty()) continue;
+    const std::uint8_t* seeks = &m.seeks[a->kind_.value * kinds];
     const std::uint32_t stamp = ++m.stamp;
     m.grid.visit(box, [&](Entity* b) {
       if (b->mark_ == stamp) return false;
       b->mark_ = stamp;
       if (b == a || !Impl::live(b) || !kinds_->paired(a->kind_, b->kind_)) return false;
-      // When both sides have rules, the pair is taken from the earlier one.
-      if (b->serial_ < a->serial_ && kinds_->has_collision_rules(b->kind_)) return false;
+      if (seeks[b->kind_.value] == 0) return false;  // found from b's side
+      if (b->kind_ == a->kind_ && b->serial_ < a->serial_) return false;
       if (!box.overlaps(b->box())) return false;
       if (a->serial_ < b->serial_) {
         m.pairs.emplace_back(a, b);

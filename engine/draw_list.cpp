@@ -24,9 +24,14 @@ void Painter::sprite(int sprite, double frame, double x, double y, double xscale
   if (frames_ != nullptr && sprite >= 0 && static_cast<std::size_t>(sprite) < frames_->size()) {
     frames = std::max(1, (*frames_)[static_cast<std::size_t>(sprite)]);
   }
-  double f = std::fmod(std::floor(frame), static_cast<double>(frames));
-  if (f < 0) f += frames;
-  if (!std::isfinite(f)) f = 0;
+  // A frame already inside the sprite's frames is its own remainder, so the
+  // common case skips the division of fmod, which would give the same.
+  double f = std::floor(frame);
+  if (!(f >= 0 && f < frames)) {
+    f = std::fmod(f, static_cast<double>(frames));
+    if (f < 0) f += frames;
+    if (!std::isfinite(f)) f = 0;
+  }
   pass_of(target_, list_)
       .emplace_back(std::in_place_type<SpriteCmd>, SpriteCmd{.sprite = sprite,
                                                              .frame = static_cast<int>(f),

@@ -13,11 +13,6 @@ void Entity::set_position(double x, double y) {
   if (world_ != nullptr) world_->reindex(*this);
 }
 
-Rect Entity::box() const {
-  const Rect local = world_ != nullptr ? world_->kinds().get(kind_).box : KindDef{}.box;
-  return {x_ + local.x, y_ + local.y, local.w, local.h};
-}
-
 double Entity::speed() const { return portable::hypot(hspeed, vspeed); }
 
 double Entity::direction() const {

@@ -42,7 +42,9 @@ class Entity {
   [[nodiscard]] double yprevious() const { return yprevious_; }
 
   // The collision box in world coordinates (the kind's box at the position).
-  [[nodiscard]] Rect box() const;
+  [[nodiscard]] Rect box() const {
+    return {x_ + local_box_->x, y_ + local_box_->y, local_box_->w, local_box_->h};
+  }
 
   // Motion. The velocity is held as horizontal and vertical speed; speed and
   // direction (degrees counter-clockwise, 0 right, 90 up; y grows downward)
@@ -80,9 +82,15 @@ class Entity {
   [[nodiscard]] double field(int i) const { return fields[static_cast<std::size_t>(i)]; }
 
  private:
+  // The box of an entity that no world made.
+  static constexpr Rect kLooseBox = KindDef{}.box;
   friend class World;
   World* world_ = nullptr;
   KindId kind_;
+  // The kind's box where the kind registry keeps it (one per kind, for the
+  // registry's life, so it stays put), set with the kind: the box is asked
+  // for in every query and every pass, and costs no look-up of the kind.
+  const Rect* local_box_ = &kLooseBox;
   Handle handle_;
   std::uint64_t serial_ = 0;
   bool alive_ = true;

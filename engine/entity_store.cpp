@@ -23,6 +23,7 @@ Entity& World::create(KindId kind, double x, double y) {
   m.slots[index] = std::make_unique<Entity>();
   Entity& e = *m.slots[index];
   e.kind_ = kind.value < kinds_->size() ? kind : KindId{};
+  e.local_box_ = &kinds_->get(e.kind_).box;
   e.handle_ = {index, m.generations[index]};
   e.serial_ = m.next_serial++;
   e.x_ = x;
@@ -36,6 +37,7 @@ Entity& World::create(KindId kind, double x, double y) {
   if (!m.active_dirty) m.active.push_back(&e);
   m.add_to_kind(e);
   m.count_in(e, +1);
+  ++m.roster;
   if (Rule rule = kinds_->get(e.kind_).create) rule(*this, e);
   return e;
 }
@@ -60,6 +62,8 @@ void World::change_kind(Entity& e, KindId kind, bool events) {
   m.remove_from_kind(e);
   m.count_in(e, -1);
   e.kind_ = kind;
+  e.local_box_ = &kinds_->get(kind).box;
+  ++m.roster;
   m.count_in(e, +1);
   m.add_to_kind(e);
   e.sprite = m.kind_sprite[kind.value];

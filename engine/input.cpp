@@ -173,13 +173,13 @@ void Input::begin_frame(const Rect& view, Vec2 overlay) {
   // the layer has taken is not seen at all and an alias is seen as its code.
   std::bitset<kCodes> keys_held;
   std::bitset<kCodes> keys_down;
-  for (std::size_t c = 0; c < kCodes; ++c) {
-    if (!keyboard_[c] && !went_down_[c]) continue;
+  for_each_code(keyboard_ | went_down_, [&](int code) {
+    const auto c = static_cast<std::size_t>(code);
     const std::size_t to = route_[c];
-    if (to == 0) continue;
+    if (to == 0) return;
     if (keyboard_[c]) keys_held.set(to);
     if (went_down_[c]) keys_down.set(to);
-  }
+  });
   if (!uncoded_.empty()) keys_held.set(key::uncoded);
   if (uncoded_went_down_) keys_down.set(key::uncoded);
   went_down_frame_ = keys_down | region_tapped;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -221,5 +222,22 @@ class Input {
     if (observer_ != nullptr) observer_->called({op, id, at});
   }
 };
+
+// Calls fn(code) for each code set in `codes`, lowest first. It takes the
+// codes 64 at a time and jumps from one set bit to the next, so that a frame
+// with no key down, or a few, costs four word tests and not a test of each of
+// the 256 codes.
+template <class Fn>
+void for_each_code(const std::bitset<Input::kCodes>& codes, Fn&& fn) {
+  static_assert(Input::kCodes % 64 == 0);
+  if (codes.none()) return;
+  constexpr std::bitset<Input::kCodes> kWord{~0ULL};
+  for (int base = 0; base < Input::kCodes; base += 64) {
+    for (unsigned long long word = ((codes >> base) & kWord).to_ullong(); word != 0;
+         word &= word - 1) {
+      fn(base + std::countr_zero(word));
+    }
+  }
+}
 
 }  // namespace engine

@@ -144,10 +144,7 @@ void KeyLayer::begin_frame(World& w) {
   }
   refresh_candidates(w);
 
-  const auto& down = in.keys_went_down();
-  for (int code = 0; code < Input::kCodes; ++code) {
-    if (down[static_cast<std::size_t>(code)]) take(w, code);
-  }
+  for_each_code(in.keys_went_down(), [&](int code) { take(w, code); });
 
   // A press needs the pointer up in the frame before: while a real pointer
   // has just let go, the layer's own waits a frame.

@@ -18,7 +18,8 @@ KindRegistry::KindRegistry(std::span<const std::string_view> names)
       defs_(names.size(), undefined_kind()),
       rules_(names.size() * names.size(), nullptr),
       collides_(names.size(), false),
-      has_rules_(names.size(), false) {
+      has_rules_(names.size(), false),
+      partners_(names.size()) {
   ids_.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) ids_.emplace_back(static_cast<std::uint16_t>(i));
 }
@@ -42,6 +43,12 @@ void KindRegistry::define(KindId id, const KindDef& def) {
     }
     has_rules_[a] = own;
     collides_[a] = any;
+    partners_[a].clear();
+    for (std::size_t b = 0; b < n; ++b) {
+      if (rules_[a * n + b] != nullptr || rules_[b * n + a] != nullptr) {
+        partners_[a].push_back(ids_[b]);
+      }
+    }
   }
 }
 

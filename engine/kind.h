@@ -98,14 +98,17 @@ class KindRegistry {
   [[nodiscard]] bool takes_part_in_collisions(KindId id) const { return collides_[id.value]; }
   // Whether the kind has a collision rule of its own for some kind.
   [[nodiscard]] bool has_collision_rules(KindId id) const { return has_rules_[id.value]; }
+  // The kinds paired with this one (itself too, when it is), in kind order.
+  [[nodiscard]] std::span<const KindId> partners(KindId id) const { return partners_[id.value]; }
 
  private:
   std::vector<std::string_view> names_;
   std::vector<KindId> ids_;
-  std::vector<KindDef> defs_;
+  std::vector<KindDef> defs_;         // sized once: entities keep a pointer to their kind's box
   std::vector<CollisionRule> rules_;  // size × size
   std::vector<bool> collides_;
   std::vector<bool> has_rules_;
+  std::vector<std::vector<KindId>> partners_;
 };
 
 }  // namespace engine

@@ -45,12 +45,16 @@ Entity* World::meeting_even_frozen(const Entity& e, double x, double y) {
                                  [](const Entity* c) { return c->alive_; });
 }
 
-double World::gap(const Entity& a, const Entity& b) {
+Vec2 World::apart(const Entity& a, const Entity& b) {
   const Rect p = a.box();
   const Rect q = b.box();
-  const double dx = std::max({0.0, p.x - q.right(), q.x - p.right()});
-  const double dy = std::max({0.0, p.y - q.bottom(), q.y - p.bottom()});
-  return portable::hypot(dx, dy);
+  return {std::max({0.0, p.x - q.right(), q.x - p.right()}),
+          std::max({0.0, p.y - q.bottom(), q.y - p.bottom()})};
+}
+
+double World::gap(const Entity& a, const Entity& b) {
+  const Vec2 d = apart(a, b);
+  return portable::hypot(d.x, d.y);
 }
 
 void World::move_contact(Entity& e, double direction, double max, bool solid_only) {

@@ -139,6 +139,11 @@ bool World::run_timers() {
   m.take_phase();
   for (Entity* e : m.phase) {
     if (!Impl::live(e)) continue;
+    // Most entities have no timer running: one test over all twelve, which
+    // the compiler turns into a few vector compares, passes them by.
+    bool running = false;
+    for (const double t : e->timers) running |= t > 0;
+    if (!running) continue;
     std::uint32_t fired = 0;
     for (int i = 0; i < kTimers; ++i) {
       double& t = e->timers[static_cast<std::size_t>(i)];
@@ -262,23 +267,27 @@ void World::advance_frames() {
   }
 }
 
-// Sorts the phase's entities by layer (stably, so creation order holds within
-// a layer); the overlay pass runs over the same order.
+// Runs over the active entities sorted by layer (stably, so creation order
+// holds within a layer); the overlay pass runs over the same order.
 bool World::draw_pass() {
   Impl& m = *impl_;
   m.next_draw.clear();
-  m.take_phase();
-  const auto by_layer = [this](const Entity* a, const Entity* b) {
-    return kinds_->get(a->kind_).layer < kinds_->get(b->kind_).layer;
-  };
-  if (!std::is_sorted(m.phase.begin(), m.phase.end(), by_layer)) {
-    std::stable_sort(m.phase.begin(), m.phase.end(), by_layer);
+  if (m.layered_roster != m.roster) {
+    const auto& list = m.active_list();
+    m.layered.assign(list.begin(), list.end());
+    const auto by_layer = [this](const Entity* a, const Entity* b) {
+      return kinds_->get(a->kind_).layer < kinds_->get(b->kind_).layer;
+    };
+    if (!std::is_sorted(m.layered.begin(), m.layered.end(), by_layer)) {
+      std::stable_sort(m.layered.begin(), m.layered.end(), by_layer);
+    }
+    m.layered_roster = m.roster;
   }
   m.next_draw.view = view_.rect();
   m.next_draw.overlay_size = overlay_;
   m.next_draw.background = scene().background;
   painter_.set_target(&m.next_draw.world);
-  for (Entity* e : m.phase) {
+  for (Entity* e : m.layered) {
     if (!Impl::live(e) || !e->visible) continue;
     if (Rule rule = kinds_->get(e->kind_).draw) {
       rule(*this, *e);
@@ -294,7 +303,7 @@ bool World::draw_pass() {
 bool World::overlay_pass() {
   Impl& m = *impl_;
   painter_.set_target(&m.next_draw.overlay);
-  for (Entity* e : m.phase) {
+  for (Entity* e : m.layered) {
     if (!Impl::live(e) || !e->visible) continue;
     if (Rule rule = kinds_->get(e->kind_).draw_overlay) {
       rule(*this, *e);

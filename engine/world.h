@@ -133,7 +133,10 @@ class World {
   // The same test over frozen entities as well as active ones (destroyed ones
   // never): for a rule that must not take ground it cannot see for empty.
   [[nodiscard]] Entity* meeting_even_frozen(const Entity& e, double x, double y);
-  // Distance between the two boxes; 0 when they touch or overlap.
+  // How far apart the two boxes are along x and along y; 0 on an axis where
+  // their spans touch or overlap.
+  [[nodiscard]] static Vec2 apart(const Entity& a, const Entity& b);
+  // Distance between the two boxes (the length of `apart`); 0 when they touch or overlap.
   [[nodiscard]] static double gap(const Entity& a, const Entity& b);
   // Moves e along `direction` one pixel at a time until the next pixel would
   // overlap another entity (solid ones only, or any), or `max` pixels were
@@ -208,6 +211,8 @@ class World {
   void run_motion();
   void step_motion(Entity& e);
   [[nodiscard]] bool collide();
+  // Decides for each two paired kinds which side's entities look for the other's.
+  void choose_seekers();
   void advance_frames();
   [[nodiscard]] bool draw_pass();
   [[nodiscard]] bool overlay_pass();

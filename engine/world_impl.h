@@ -44,7 +44,22 @@ struct World::Impl {
 
   DrawList next_draw;          // the frame being drawn; becomes the world's draw list when complete
   std::vector<Entity*> phase;  // the entities a phase runs over
+  // The active entities sorted by layer, which the draw and overlay passes run
+  // over. Sorting a thousand blocks every frame costs more than a whole pass,
+  // and from one frame to the next the list rarely changes, so the order is
+  // kept while `roster` stands: it is bumped by everything that changes which
+  // entities are active (create, freeze, wake, the sweep of the destroyed) or
+  // the layer of one (change_kind). A destroyed entity left in the order
+  // until its sweep is passed over as the passes pass over it in the phase.
+  std::vector<Entity*> layered;
+  std::uint64_t roster = 0;
+  std::uint64_t layered_roster = UINT64_MAX;
   std::vector<std::pair<Entity*, Entity*>> pairs;
+  // The collision pass's choice of side, by kind: seeks[a * kinds + b] is set
+  // when entities of kind a look for those of kind b this frame, and
+  // seeks_any[a] when they look for any.
+  std::vector<std::uint8_t> seeks;
+  std::vector<std::uint8_t> seeks_any;
 
   static bool live(const Entity* e) { return e->alive_ && e->active_; }
   static bool by_serial(const Entity* a, const Entity* b) { return a->serial() < b->serial(); }
@@ -192,6 +207,7 @@ struct World::Impl {
     e.active_ = on;
     count_in(e, +1);
     active_dirty = true;
+    ++roster;
     if (on) {
       unfile(e);
       file(e);
@@ -215,6 +231,7 @@ struct World::Impl {
     }
     for (Entity* e : dead) release(*e);
     dead.clear();
+    ++roster;
   }
 
   void release(Entity& e) {
@@ -240,6 +257,7 @@ struct World::Impl {
     std::fill(active_count.begin(), active_count.end(), 0);
     std::fill(frozen_count.begin(), frozen_count.end(), 0);
     dead.clear();
+    ++roster;
     for (auto& c : grid.cells) c.clear();
     grid.oversized.clear();
   }

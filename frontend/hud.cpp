@@ -180,8 +180,22 @@ struct Pen {
   }
 };
 
+[[nodiscard]] std::string percent_text(double value) { return whole_number(value) + "%"; }
+
+// The last text of each number the HUD writes (see core::NumberTextCache).
+// A text is made from its number alone, so one set serves every world.
+struct HudTexts {
+  core::NumberTextCache money, cargo_held, cargo_room, health, energy, depth;
+  std::array<core::NumberTextCache, kToolbarIcons.size()> toolbar;
+};
+HudTexts& hud_texts() {
+  static HudTexts texts;
+  return texts;
+}
+
 void draw_element(const Pen& pen, const core::GameState& s, const engine::Entity* robot,
                   const Element& e) {
+  HudTexts& texts = hud_texts();
   switch (e.show) {
     case Show::sprite:
       pen.sprite(e.text, e.x, e.y);
@@ -190,11 +204,12 @@ void draw_element(const Pen& pen, const core::GameState& s, const engine::Entity
       pen.text(e.x, e.y, e.font, e.color, std::string(e.text));
       break;
     case Show::money:
-      pen.text(e.x, e.y, e.font, e.color, money_text(s.player_money));
+      pen.text(e.x, e.y, e.font, e.color, texts.money.text(s.player_money, money_text));
       break;
     case Show::cargo:
       pen.text(e.x, e.y, e.font, e.color,
-               whole_number(core::currentCargoTotal(s)) + "/" + whole_number(10 * s.player_cargo));
+               texts.cargo_held.text(core::currentCargoTotal(s), whole_number) + "/" +
+                   texts.cargo_room.text(10 * s.player_cargo, whole_number));
       break;
     case Show::health_bar:
       if (bar_level(s.build_level())) {
@@ -203,7 +218,7 @@ void draw_element(const Pen& pen, const core::GameState& s, const engine::Entity
       }
       break;
     case Show::health:
-      pen.text(e.x, e.y, e.font, e.color, whole_number(s.player_health) + "%");
+      pen.text(e.x, e.y, e.font, e.color, texts.health.text(s.player_health, percent_text));
       break;
     case Show::energy_bar:
       if (bar_level(s.energy_level())) {
@@ -212,13 +227,15 @@ void draw_element(const Pen& pen, const core::GameState& s, const engine::Entity
       }
       break;
     case Show::energy:
-      pen.text(e.x, e.y, e.font, e.color, whole_number(s.player_energy) + "%");
+      pen.text(e.x, e.y, e.font, e.color, texts.energy.text(s.player_energy, percent_text));
       break;
     case Show::depth_bar:
       if (robot != nullptr) pen.bar(e, robot->y() / kDepthFull * 100);
       break;
     case Show::depth:
-      if (robot != nullptr) pen.text(e.x, e.y, e.font, e.color, depth_text(robot->y()));
+      if (robot != nullptr) {
+        pen.text(e.x, e.y, e.font, e.color, texts.depth.text(robot->y(), depth_text));
+      }
       break;
     case Show::day_night:
       pen.sprite(engine::nearly(s.day, 1) ? "day_indicator" : "night_indicator", e.x, e.y);
@@ -234,7 +251,8 @@ void draw_toolbar_block(const Pen& pen, const core::GameState& s) {
     any = true;
     const ToolbarIcon& icon = kToolbarIcons[row];
     pen.sprite(icon.sprite, icon.at.x, icon.at.y);
-    pen.text(icon.at.x, icon.at.y, Font::small, kBlack, whole_number(quantity));
+    pen.text(icon.at.x, icon.at.y, Font::small, kBlack,
+             hud_texts().toolbar[row].text(quantity, whole_number));
   }
   if (!any) {
     // The text stands in the gap of the top bar: a plate keeps it readable

@@ -4,6 +4,7 @@
 
 #include "assets/catalog.h"
 #include "core/sound.h"
+#include "engine/portable_math.h"
 #include "world/ore.h"
 #include "world/stone.h"
 
@@ -20,6 +21,16 @@ constexpr int kFogSprite = assets::sprite_index("fog_block");
 constexpr int kCoalSprite = assets::sprite_index("coal");
 constexpr int kStoneSprite = assets::sprite_index("stone");
 static_assert(kHalfSprite >= 0 && kNearlySprite >= 0 && kFogSprite >= 0);
+
+// Each row's sprite by index, found at compile time rather than by name for
+// every block drawn.
+constexpr auto kRowSprites = [] {
+  std::array<int, kBlockKinds.size()> sprites{};
+  for (std::size_t i = 0; i < kBlockKinds.size(); ++i) {
+    sprites[i] = assets::sprite_index(kBlockKinds[i].sprite);
+  }
+  return sprites;
+}();
 
 // The two surface coal cells show through the fog from the start, so that the
 // first refuel is in sight.
@@ -75,7 +86,7 @@ void draw_block(World& w, Entity& block) {
   auto& paint = w.paint();
   const double x = block.x();
   const double y = block.y();
-  const int base = assets::sprite_index(row.sprite);
+  const int base = kRowSprites[static_cast<std::size_t>(&row - kBlockKinds.data())];
   paint.sprite(base, block.frame, x, y);
 
   if (row.cracks) {
@@ -93,7 +104,7 @@ void draw_block(World& w, Entity& block) {
   Entity* robot = robot_of(w);
   if (robot == nullptr) return;
   const auto& s = core::state(w);
-  if (fogged(row.fog_threshold, robot->y(), World::gap(block, *robot), s.lighting_radius())) {
+  if (fogged(row.fog_threshold, robot->y(), World::apart(block, *robot), s.lighting_radius())) {
     paint.sprite(kFogSprite, 0, x, y);
   }
   if (row.kind == Kind::coal && found_at_any(w, block, Kind::coal, kSurfaceCoalPoints)) {
@@ -167,10 +178,18 @@ Cracks cracks_for(double hp, double hp_max) {
   return Cracks::none;
 }
 
-bool fogged(double threshold, double robot_y, double gap, double radius) {
+bool fogged(double threshold, double robot_y, engine::Vec2 apart, double radius) {
   if (threshold == kNeverFogged) return false;
   if (robot_y <= threshold + engine::kTolerance) return true;
-  return gap > radius + engine::kTolerance;
+  const double limit = radius + engine::kTolerance;
+  // Most blocks in play lie beyond the light on one axis alone, and the gap
+  // is never shorter than either side, rounding included (x·x + y·y rounds to
+  // no less than x·x, whose root rounds back to x): for those the root is not
+  // taken. Only a NaN on the other side (a gap of NaN, never beyond) differs.
+  if ((apart.x > limit && !std::isnan(apart.y)) || (apart.y > limit && !std::isnan(apart.x))) {
+    return true;
+  }
+  return engine::portable::hypot(apart.x, apart.y) > limit;
 }
 
 void tap_block(World& w, Entity& block) {

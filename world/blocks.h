@@ -101,12 +101,22 @@ inline constexpr std::array kBlockKinds = {
 };
 // clang-format on
 
+// Each kind's row in kBlockKinds (the first that names it), or -1: the rules
+// look up the row of a block every frame, a thousand blocks a frame.
+inline constexpr auto kBlockRows = [] {
+  std::array<int, core::kKindCount> rows{};
+  rows.fill(-1);
+  for (std::size_t i = kBlockKinds.size(); i-- > 0;) {
+    rows[static_cast<std::size_t>(kBlockKinds[i].kind)] = static_cast<int>(i);
+  }
+  return rows;
+}();
+
 // The row of a terrain kind, or nullptr for a kind that is no block.
 [[nodiscard]] constexpr const BlockKind* block_kind(Kind k) {
-  for (const auto& b : kBlockKinds) {
-    if (b.kind == k) return &b;
-  }
-  return nullptr;
+  const auto i = static_cast<std::size_t>(k);
+  if (i >= kBlockRows.size() || kBlockRows[i] < 0) return nullptr;
+  return &kBlockKinds[static_cast<std::size_t>(kBlockRows[i])];
 }
 [[nodiscard]] constexpr bool is_block(Kind k) { return block_kind(k) != nullptr; }
 
@@ -118,8 +128,9 @@ enum class Cracks { none, half, nearly };
 [[nodiscard]] Cracks cracks_for(double hp, double hp_max);
 
 // Whether the fog covers a block of a kind with this threshold, for the
-// robot's y and the gap between the block and the robot.
-[[nodiscard]] bool fogged(double threshold, double robot_y, double gap, double radius);
+// robot's y and how far apart the block and the robot are on each axis
+// (engine::World::apart).
+[[nodiscard]] bool fogged(double threshold, double robot_y, engine::Vec2 apart, double radius);
 
 // ---- Rules
 // The cells a tap reaches, as points beside the robot's position that a

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tests/engine/world_fixture.h"
 
@@ -165,6 +167,68 @@ TEST_F(ContactTest, ASolidMoverStopsAtANonSolidKindItHasARuleWith) {
   frames(1);
   EXPECT_EQ(stone.y(), 250);
   EXPECT_EQ(mover.y(), 300);
+}
+
+// m mover, g ghost (rules for each other), k marker (a rule for its own
+// kind), o other (a rule for the block, which has none), b block.
+struct Letter {
+  char letter;
+  K kind;
+};
+constexpr Letter kLetters[] = {
+    {'m', K::mover}, {'g', K::ghost}, {'k', K::marker}, {'o', K::other}, {'b', K::block}};
+
+std::string name_of(const Entity& e) {
+  for (const Letter& l : kLetters) {
+    if (KindId(l.kind) == e.kind()) {
+      return std::string(1, l.letter) + std::to_string(static_cast<int>(e.field(0)));
+    }
+  }
+  return "?";
+}
+
+// Every two overlapping entities of paired kinds meet once a frame, in the
+// order of the earlier-created one and then the later, whichever side holds
+// the rules and whichever kind has more entities about.
+TEST_F(WorldTest, EveryOverlappingPairMeetsOnceInCreationOrder) {
+  static constexpr CollisionRule kNote = [](World&, Entity& self, Entity& other) {
+    note(name_of(self) + ">" + name_of(other));
+  };
+  static constexpr Collision kMoverRules[] = {{K::ghost, kNote}};
+  static constexpr Collision kGhostRules[] = {{K::mover, kNote}};
+  static constexpr Collision kMarkerRules[] = {{K::marker, kNote}};
+  static constexpr Collision kOtherRules[] = {{K::block, kNote}};
+  def(K::mover).collisions = kMoverRules;
+  def(K::ghost).collisions = kGhostRules;
+  def(K::marker).collisions = kMarkerRules;
+  def(K::other).collisions = kOtherRules;
+  start();
+  struct Case {
+    const char* made;  // the kinds made in this order, all on one spot
+    std::vector<std::string> met;
+  };
+  const Case cases[] = {
+      {"mgg", {"m1>g2", "g2>m1", "m1>g3", "g3>m1"}},
+      {"ggm", {"g1>m3", "m3>g1", "g2>m3", "m3>g2"}},
+      {"gmm", {"g1>m2", "m2>g1", "g1>m3", "m3>g1"}},
+      {"mgmg", {"m1>g2", "g2>m1", "m1>g4", "g4>m1", "g2>m3", "m3>g2", "m3>g4", "g4>m3"}},
+      {"kkk", {"k1>k2", "k2>k1", "k1>k3", "k3>k1", "k2>k3", "k3>k2"}},
+      {"bob", {"o2>b1", "o2>b3"}},
+      {"oob", {"o1>b3", "o2>b3"}},
+      {"mbkgo", {"m1>g4", "g4>m1", "o5>b2"}},
+  };
+  for (const Case& c : cases) {
+    w().enter_scene("other");
+    int made = 0;
+    for (const char* k = c.made; *k != 0; ++k) {
+      for (const Letter& l : kLetters) {
+        if (l.letter == *k) make(l.kind, 100, 100).field(0) = ++made;
+      }
+    }
+    events().clear();
+    frames(1);
+    EXPECT_EQ(events(), c.met) << c.made;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The pen that rules draw with, and the house banner.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,9 @@ TEST_F(PainterTest, SpriteFramesAreWrappedToTheSprite) {
     int sprite;
     double frame;
     int want;
-  } const cases[] = {{1, 0, 0},    {1, 2.99, 2}, {1, 3, 0}, {1, 7.5, 1},
-                     {1, -0.5, 2}, {0, 5, 0},    {9, 4, 0}};
+  } const cases[] = {{1, 0, 0},         {1, 2.99, 2}, {1, 3, 0},     {1, 7.5, 1}, {1, -0.5, 2},
+                     {1, -3, 0},        {1, -0.0, 0}, {1, 1e300, 0}, {1, NAN, 0}, {1, INFINITY, 0},
+                     {1, -INFINITY, 0}, {0, 5, 0},    {9, 4, 0}};
   for (const Case& c : cases) painter.sprite(c.sprite, c.frame, 0, 0);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(at<SpriteCmd>(i).frame, cases[i].want) << "frame " << cases[i].frame;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,31 @@ TEST(Input, CodeOneStandsForAnyKey) {
   in.key_up(key::space);
   in.begin_frame(kView, kOverlay);
   EXPECT_EQ(edge(in, key::any), (Edge{false, false, true}));
+}
+
+// The frame reads the keys a word of 64 codes at a time: codes on either side
+// of each word's edge, alone and together, must each come through as themselves.
+TEST(Input, KeysOnTheEdgesOfEachWordOfCodesReachTheRules) {
+  const std::vector<std::vector<int>> cases = {
+      {2}, {63}, {64}, {127}, {128}, {191}, {192}, {255}, {2, 63, 64, 65, 127, 128, 191, 192, 255}};
+  for (const auto& codes : cases) {
+    std::bitset<Input::kCodes> set;
+    for (int c : codes) set.set(static_cast<std::size_t>(c));
+    std::vector<int> visited;
+    for_each_code(set, [&](int c) { visited.push_back(c); });
+    EXPECT_EQ(visited, codes);
+
+    Input in;
+    for (int c : codes) in.key_down(c);
+    in.begin_frame(kView, kOverlay);
+    for (int c = 2; c < Input::kCodes; ++c) {
+      const bool down = std::find(codes.begin(), codes.end(), c) != codes.end();
+      EXPECT_EQ(edge(in, c), (Edge{down, down, false})) << "code " << c;
+    }
+    for (int c : codes) in.key_up(c);
+    in.begin_frame(kView, kOverlay);
+    for (int c : codes) EXPECT_EQ(edge(in, c), (Edge{false, false, true})) << "code " << c;
+  }
 }
 
 TEST(Input, CodesOutsideTheTableAreNeverHeld) {

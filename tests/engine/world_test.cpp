@@ -372,12 +372,25 @@ TEST_F(WorldTest, TheViewFollowsAfterTheMotionStep) {
 
 // ---------------------------------------------------------------- drawing
 
-TEST_F(WorldTest, EntitiesAreDrawnByLayerThenCreationOrder) {
-  def(K::block).sprite = "one";
-  def(K::block).layer = 2;
-  def(K::wall).sprite = "two";
-  def(K::wall).layer = -1;
-  def(K::marker).sprite = "four";
+// Three kinds on three layers: wall below, marker at 0, block above.
+class LayerTest : public WorldTest {
+ protected:
+  LayerTest() {
+    def(K::block).sprite = "one";
+    def(K::block).layer = 2;
+    def(K::wall).sprite = "two";
+    def(K::wall).layer = -1;
+    def(K::marker).sprite = "four";
+  }
+  // The x of every sprite the last frame drew, in drawing order.
+  std::vector<double> drawn_xs() {
+    std::vector<double> xs;
+    for (const DrawCmd& cmd : w().draw_list().world) xs.push_back(std::get<SpriteCmd>(cmd).x);
+    return xs;
+  }
+};
+
+TEST_F(LayerTest, EntitiesAreDrawnByLayerThenCreationOrder) {
   start();
   make(K::block, 1, 0);
   make(K::marker, 2, 0);
@@ -386,9 +399,43 @@ TEST_F(WorldTest, EntitiesAreDrawnByLayerThenCreationOrder) {
   make(K::wall, 5, 0).visible = false;  // hidden: not drawn
   make(K::mover, 6, 0);                 // no sprite: nothing to draw
   frames(1);
-  std::vector<double> xs;
-  for (const DrawCmd& cmd : w().draw_list().world) xs.push_back(std::get<SpriteCmd>(cmd).x);
-  EXPECT_EQ(xs, (std::vector<double>{3, 2, 1, 4}));
+  EXPECT_EQ(drawn_xs(), (std::vector<double>{3, 2, 1, 4}));
+}
+
+// The order by layer is kept from frame to frame while nothing changes; each
+// change between frames must show in the next frame's order.
+TEST_F(LayerTest, TheDrawOrderFollowsEveryChangeBetweenFrames) {
+  start();
+  make(K::block, 1, 0);
+  make(K::marker, 2, 0);
+  Entity& wall = make(K::wall, 3, 0);
+  make(K::block, 4, 0);
+  struct Step {
+    const char* what;
+    void (*change)(World&, Entity& wall);
+    std::vector<double> xs;
+  };
+  const Step steps[] = {
+      {"as made", [](World&, Entity&) {}, {3, 2, 1, 4}},
+      {"nothing changed", [](World&, Entity&) {}, {3, 2, 1, 4}},
+      {"one created", [](World& w, Entity&) { w.create(K::wall, 5, 0); }, {3, 5, 2, 1, 4}},
+      {"frozen",
+       [](World& w, Entity&) {
+         w.deactivate_outside({0, 0, 4.5, 50}, nullptr);
+       },
+       {3, 2, 1, 4}},
+      {"a kind changed to a higher layer",
+       [](World& w, Entity& wall) { w.change_kind(wall, K::block, false); },
+       {2, 1, 3, 4}},
+      {"woken", [](World& w, Entity&) { w.activate_all(); }, {5, 2, 1, 3, 4}},
+      {"destroyed", [](World& w, Entity& wall) { w.destroy(wall); }, {5, 2, 1, 4}},
+      {"after the sweep", [](World&, Entity&) {}, {5, 2, 1, 4}},
+  };
+  for (const Step& step : steps) {
+    step.change(w(), wall);
+    frames(1);
+    EXPECT_EQ(drawn_xs(), step.xs) << step.what;
+  }
 }
 
 TEST_F(WorldTest, TheDefaultDrawShowsTheSpriteAsTheEntityStands) {

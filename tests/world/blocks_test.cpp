@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/registry.h"
 #include "tests/core/game_fixture.h"
 
@@ -34,28 +36,33 @@ TEST(Cracks, OverlaysFollowHitPointsAgainstTheRecordedMaximum) {
 }
 
 TEST(Fog, ThresholdAndLightingRadiusDecide) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* what;
     double threshold;
     double robot_y;
-    double gap;
+    engine::Vec2 apart;  // the block and the robot on each axis
     double radius;
     bool fogged;
   };
   const Case cases[] = {
-      {"never-fogged kind", world::kNeverFogged, 150, 500, 46.5, false},
-      {"robot at the threshold: in full", 200, 200, 0, 46.5, true},
-      {"robot just below: by radius, near", 200, 250, 0, 46.5, false},
-      {"by radius: two cells away at level 1", 200, 250, 50, 46.5, true},
-      {"by radius: two cells away at level 2", 200, 250, 50, 93, false},
-      {"by radius: two cells diagonally at level 2", 200, 250, 70.71, 93, false},
-      {"by radius: three cells away at level 2", 200, 250, 100, 93, true},
-      {"stone by radius from y 200", 199, 200, 0, 46.5, false},
-      {"deeper dirt still in full at y 250", 250, 250, 0, 46.5, true},
-      {"deeper dirt by radius at y 300", 250, 300, 0, 46.5, false},
+      {"never-fogged kind", world::kNeverFogged, 150, {500, 0}, 46.5, false},
+      {"robot at the threshold: in full", 200, 200, {0, 0}, 46.5, true},
+      {"robot just below: by radius, near", 200, 250, {0, 0}, 46.5, false},
+      {"by radius: two cells away at level 1", 200, 250, {50, 0}, 46.5, true},
+      {"by radius: two cells below at level 1", 200, 250, {0, 50}, 46.5, true},
+      {"by radius: two cells away at level 2", 200, 250, {50, 0}, 93, false},
+      {"by radius: two cells diagonally at level 2", 200, 250, {50, 50}, 93, false},
+      {"by radius: each side within, the diagonal beyond", 200, 250, {40, 40}, 46.5, true},
+      {"by radius: just at the radius on one side", 200, 250, {46.5, 0}, 46.5, false},
+      {"by radius: three cells away at level 2", 200, 250, {100, 0}, 93, true},
+      {"by radius: a side beyond, the other unknown", 200, 250, {100, kNaN}, 93, false},
+      {"stone by radius from y 200", 199, 200, {0, 0}, 46.5, false},
+      {"deeper dirt still in full at y 250", 250, 250, {0, 0}, 46.5, true},
+      {"deeper dirt by radius at y 300", 250, 300, {0, 0}, 46.5, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(world::fogged(c.threshold, c.robot_y, c.gap, c.radius), c.fogged) << c.what;
+    EXPECT_EQ(world::fogged(c.threshold, c.robot_y, c.apart, c.radius), c.fogged) << c.what;
   }
 }
 
