@@ -5,7 +5,9 @@
 // it was given: it was most of the main thread's time per frame. A frame
 // buffer that was complete with a texture attached stays complete while that
 // same texture is attached (the game makes a new texture when the size
-// changes), so the answer is remembered for that pair.
+// changes), so the answer is remembered for that pair. SDL also attaches the
+// texture again each time it draws into it; attaching the texture that is
+// already attached changes nothing, so that call is left out.
 (function () {
   ['WebGLRenderingContext', 'WebGL2RenderingContext'].forEach(function (name) {
     var proto = self[name] && self[name].prototype;
@@ -24,10 +26,19 @@
     proto.framebufferTexture2D = function (target, point, textarget, texture, level) {
       var fb = bound.get(this);
       if (fb) {
-        if (point === this.COLOR_ATTACHMENT0 && level === 0) attached.set(fb, texture);
+        var colour = point === this.COLOR_ATTACHMENT0 && level === 0 && textarget === this.TEXTURE_2D;
+        if (colour && texture && attached.get(fb) === texture) return;  // already there
+        if (colour) attached.set(fb, texture);
         else attached.delete(fb);
       }
       return attach.call(this, target, point, textarget, texture, level);
+    };
+    // A texture deleted while attached to the bound frame buffer comes off it.
+    var remove = proto.deleteTexture;
+    proto.deleteTexture = function (texture) {
+      var fb = bound.get(this);
+      if (fb && texture && attached.get(fb) === texture) attached.delete(fb);
+      return remove.call(this, texture);
     };
     proto.checkFramebufferStatus = function (target) {
       var fb = bound.get(this);

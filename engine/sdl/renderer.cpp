@@ -14,6 +14,7 @@
 
 #include "engine/paths.h"
 #include "engine/sdl/letterbox.h"
+#include "engine/sdl/output_span.h"
 
 namespace engine::sdl {
 
@@ -23,22 +24,14 @@ void FontDeleter::operator()(_TTF_Font* f) const { TTF_CloseFont(f); }
 namespace {
 
 std::uint8_t to_byte(double unit) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255));
+  return static_cast<std::uint8_t>(round_half_away(std::clamp(unit, 0.0, 1.0) * 255));
 }
 
-// Maps a span of pass coordinates to whole output pixels. Both edges are
-// rounded on their own, so neighbouring blocks share an edge: no seams and no
-// overlaps between the cells of the terrain at any scale.
-struct Span {
-  int start;
-  int size;
-};
-Span to_output(double from, double to, double origin, double offset, double scale) {
-  const double a = origin + (std::min(from, to) - offset) * scale;
-  const double b = origin + (std::max(from, to) - offset) * scale;
-  const auto start = static_cast<int>(std::lround(a));
-  return {start, static_cast<int>(std::lround(b)) - start};
-}
+constexpr Rgba kOpaqueWhite{255, 255, 255, 255};
+
+// The atlas's side where the GPU allows it (16 MB); the white block's side.
+constexpr int kAtlasSide = 2048;
+constexpr int kWhiteSide = 3;
 
 std::size_t mix(std::size_t seed, std::size_t v) {
   return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
@@ -64,47 +57,53 @@ Renderer::Renderer(SDL_Renderer* renderer, Catalog catalog, std::filesystem::pat
       assets_(std::move(assets)),
       sprites_(catalog.sprites.size()),
       font_missing_(catalog.fonts.size(), false) {
-  // Where a GPU fills the pixels, each draw call is what costs: a sprite is
-  // drawn whole, blended, in one call instead of piece by piece.
   SDL_RendererInfo info{};
-  whole_sprites_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  gpu_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 Renderer::~Renderer() = default;
 
 void Renderer::draw(const DrawList& list, const Rect& view, Vec2 overlay, const Rect& screen) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  // Asked first: SDL queues a command for every clip set after it has sent
+  // its queue, even for the clip it has, and that would be sent on its own.
+  if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderSetClipRect(renderer_, nullptr);
   if (screen.empty()) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     return;
   }
-  clear_bars(screen);
-
   const PassScale world = pass_scale(screen, {view.w, view.h});
   if (world.sy != text_scale_) {
     text_lru_.clear();
     text_index_.clear();
+    text_area_.clear();
     fonts_.clear();
     text_scale_ = world.sy;
   }
-  // Nothing is drawn in the bars beside the screen.
-  const SDL_Rect clip{static_cast<int>(screen.x), static_cast<int>(screen.y),
-                      static_cast<int>(screen.w), static_cast<int>(screen.h)};
+  // The picture first: SDL sends what it has queued to the GPU when the
+  // target changes, and the output's commands then go in one batch.
   std::span<const DrawCmd> rest = list.world;
   SDL_Texture* picture = nullptr;
   const std::size_t n = world.sx > 1 || world.sy > 1 ? picture_length(list.world, view) : 0;
   if (n > 0) picture = world_picture(view, list.background, rest.first(n));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (gpu_) {
+    SDL_RenderClear(renderer_);
+  } else {
+    clear_bars(screen);
+  }
+  // Nothing is drawn in the bars beside the screen.
+  const SDL_Rect clip{static_cast<int>(screen.x), static_cast<int>(screen.y),
+                      static_cast<int>(screen.w), static_cast<int>(screen.h)};
   SDL_RenderSetClipRect(renderer_, &clip);
   if (picture != nullptr) {
     rest = rest.subspan(n);
     SDL_RenderCopy(renderer_, picture, nullptr, &clip);
   } else {
-    SDL_SetRenderDrawColor(renderer_, red_of(list.background), green_of(list.background),
-                           blue_of(list.background), 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    fill(clip,
+         Rgba{red_of(list.background), green_of(list.background), blue_of(list.background), 255},
+         false);
   }
   draw_pass(rest, view.x, view.y, world.sx, world.sy, screen);
   const PassScale over = pass_scale(screen, overlay);
@@ -141,20 +140,31 @@ SDL_Texture* Renderer::world_picture(const Rect& view, Color background,
   const int h = static_cast<int>(std::lround(view.h));
   if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return nullptr;
   if (!picture_ || picture_w_ != w || picture_h_ != h) {
-    picture_.reset(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    // On a GPU in the atlas's format, so that one shader draws both; it is
+    // copied blended, as the runs around it are, which spares two changes of
+    // the GPU's blend state a frame and gives the same pixels: the picture
+    // is opaque, cleared so, and blending over opaque pixels keeps them so.
+    picture_.reset(SDL_CreateTexture(renderer_,
+                                     gpu_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, w, h));
     picture_w_ = w;
     picture_h_ = h;
     if (!picture_) return nullptr;
-    SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(picture_.get(), gpu_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
   }
   if (SDL_SetRenderTarget(renderer_, picture_.get()) != 0) return nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, red_of(background), green_of(background), blue_of(background),
-                         255);
-  SDL_RenderClear(renderer_);
+  const Rgba scene{red_of(background), green_of(background), blue_of(background), 255};
+  if (gpu_) {
+    // A quad of the scene's colour at the head of the run: opaque, it gives
+    // what a clear gives, and the output's clear to black keeps the GPU's
+    // clear colour from changing twice a frame.
+    fill({0, 0, w, h}, scene, false);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, scene.r, scene.g, scene.b, scene.a);
+    SDL_RenderClear(renderer_);
+  }
   draw_pass(cmds, view.x, view.y, 1, 1, Rect{0, 0, double(w), double(h)});
   SDL_SetRenderTarget(renderer_, nullptr);
   return picture_.get();
@@ -185,69 +195,91 @@ void Renderer::draw_pass(std::span<const DrawCmd> cmds, double left, double top,
     if (const auto* s = std::get_if<SpriteCmd>(&cmd)) {
       draw_sprite(*s, left, top, sx, sy, screen);
     } else if (const auto* t = std::get_if<TextCmd>(&cmd)) {
-      flush_quads();
       draw_text(*t, left, top, sx, sy, screen);
     } else if (const auto* r = std::get_if<RectCmd>(&cmd)) {
-      flush_quads();
       draw_rect(*r, left, top, sx, sy, screen);
     }
   }
   flush_quads();
 }
 
-bool Renderer::place_in_atlas(Sprite& s, SDL_Surface* rgba) {
-  // Large enough for every tile, robot, item and panel; the few larger
-  // pictures (the sky, the shop's insides) keep textures of their own.
-  constexpr int kSide = 2048;
-  constexpr int kGap = 1;  // a clear column and row between strips
-  if (!atlas_tried_) {
-    atlas_tried_ = true;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
-    atlas_w_ = info.max_texture_width > 0 ? std::min(kSide, info.max_texture_width) : kSide;
-    atlas_h_ =
-        info.max_texture_height > 0 ? std::min(kSide / 2, info.max_texture_height) : kSide / 2;
-    atlas_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                   atlas_w_, atlas_h_));
-    if (!atlas_) return false;
-    SDL_SetTextureBlendMode(atlas_.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(atlas_.get(), SDL_ScaleModeNearest);
-    // Clear, so that the gaps hold nothing.
-    const std::vector<std::uint32_t> clear(static_cast<std::size_t>(atlas_w_) * atlas_h_, 0);
-    SDL_UpdateTexture(atlas_.get(), nullptr, clear.data(), atlas_w_ * 4);
-  }
+bool Renderer::atlas_ready() {
+  if (atlas_tried_) return atlas_ != nullptr;
+  atlas_tried_ = true;
+  SDL_RendererInfo info{};
+  if (!gpu_ || SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+  atlas_w_ = info.max_texture_width > 0 ? std::min(kAtlasSide, info.max_texture_width) : kAtlasSide;
+  atlas_h_ =
+      info.max_texture_height > 0 ? std::min(kAtlasSide, info.max_texture_height) : kAtlasSide;
+  atlas_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                 atlas_w_, atlas_h_));
   if (!atlas_) return false;
-  const int w = rgba->w;
-  const int h = rgba->h;
-  if (w + kGap > atlas_w_ || h > atlas_h_ / 4) return false;
-  // The lowest shelf no more than a third taller than the strip that has
-  // room, or a new shelf below the others.
-  Shelf* shelf = nullptr;
-  for (Shelf& sh : shelves_) {
-    if (sh.h >= h && sh.h * 3 <= h * 4 && sh.x + w + kGap <= atlas_w_) {
-      shelf = &sh;
-      break;
+  SDL_SetTextureBlendMode(atlas_.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(atlas_.get(), SDL_ScaleModeNearest);
+  // Cleared, so that the gaps hold nothing, a band of rows at a time (one
+  // buffer for the whole would stay in a browser's memory for good); the
+  // white block in the first band.
+  constexpr int kBand = 64;
+  std::vector<std::uint32_t> band(static_cast<std::size_t>(atlas_w_) * kBand, 0);
+  const auto white = [&](std::uint32_t value) {
+    for (int y = 0; y < kWhiteSide; ++y) {
+      std::fill_n(band.begin() + static_cast<std::ptrdiff_t>(y + 1) * atlas_w_ - kWhiteSide,
+                  kWhiteSide, value);
     }
+  };
+  white(0xffffffffU);
+  for (int y = 0; y < atlas_h_; y += kBand) {
+    const SDL_Rect rows{0, y, atlas_w_, std::min(kBand, atlas_h_ - y)};
+    if (SDL_UpdateTexture(atlas_.get(), &rows, band.data(), atlas_w_ * 4) != 0) {
+      atlas_.reset();
+      return false;
+    }
+    if (y == 0) white(0);
   }
-  if (shelf == nullptr) {
-    const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().h + kGap;
-    if (top + h > atlas_h_) return false;
-    shelves_.push_back(Shelf{top, h, 0});
-    shelf = &shelves_.back();
-  }
-  const SDL_Rect at{shelf->x, shelf->y, w, h};
-  if (SDL_UpdateTexture(atlas_.get(), &at, rgba->pixels, rgba->pitch) != 0) return false;
-  shelf->x += w + kGap;
-  s.in_atlas = true;
-  s.atlas_x = at.x;
-  s.atlas_y = at.y;
+  const int texts = atlas_h_ * 3 / 4;
+  sprite_area_ = Shelves(0, texts, atlas_w_ - kWhiteSide);
+  text_area_ = Shelves(texts + Shelves::kGap, atlas_h_, atlas_w_ - kWhiteSide);
   return true;
+}
+
+std::optional<Spot> Renderer::place_in_atlas(Shelves& area, SDL_Surface* rgba) {
+  const std::optional<Spot> at = area.place(rgba->w, rgba->h);
+  if (!at) return std::nullopt;
+  const SDL_Rect rect{at->x, at->y, rgba->w, rgba->h};
+  if (SDL_UpdateTexture(atlas_.get(), &rect, rgba->pixels, rgba->pitch) != 0) return std::nullopt;
+  return at;
+}
+
+bool Renderer::place_text(TextEntry& entry, SDL_Surface* surface) {
+  // A text taller than a quarter of the band (a page of help) would crowd
+  // out the rest: it keeps a texture of its own.
+  if (!atlas_ready() || !text_area_.fits(entry.w, entry.h) || entry.h > text_area_.height() / 4)
+    return false;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (rgba == nullptr) return false;
+  entry.atlas = place_in_atlas(text_area_, rgba);
+  if (!entry.atlas) {
+    // The band is full: it is cleared whole, and the texts that were in it
+    // are rendered again when next drawn. The run not yet drawn may hold
+    // some of them.
+    flush_quads();
+    for (auto it = text_lru_.begin(); it != text_lru_.end();) {
+      if (it->atlas) {
+        text_index_.erase(it->key);
+        it = text_lru_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    text_area_.clear();
+    entry.atlas = place_in_atlas(text_area_, rgba);
+  }
+  SDL_FreeSurface(rgba);
+  return entry.atlas.has_value();
 }
 
 void Renderer::queue_quad(const SDL_Rect& src, const SDL_Rect& dst, bool flip_x, bool flip_y,
                           Rgba color) {
-  // The corners and texture coordinates SDL gives a copy of `src` to `dst`,
-  // so that the pixels are those that one call a sprite would give.
   const auto tw = static_cast<float>(atlas_w_);
   const auto th = static_cast<float>(atlas_h_);
   const float minu = static_cast<float>(src.x) / tw;
@@ -260,24 +292,46 @@ void Renderer::queue_quad(const SDL_Rect& src, const SDL_Rect& dst, bool flip_x,
   float maxy = static_cast<float>(dst.y + dst.h);
   if (flip_x) std::swap(minx, maxx);
   if (flip_y) std::swap(miny, maxy);
-  const int first = static_cast<int>(quad_color_.size());
-  quad_xy_.insert(quad_xy_.end(), {minx, miny, maxx, miny, maxx, maxy, minx, maxy});
-  quad_uv_.insert(quad_uv_.end(), {minu, minv, maxu, minv, maxu, maxv, minu, maxv});
-  quad_color_.insert(quad_color_.end(), 4, color);
-  quad_index_.insert(quad_index_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  add_quad(minx, miny, maxx, maxy, minu, minv, maxu, maxv, color);
+}
+
+void Renderer::add_quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                        float v1, Rgba color) {
+  quad_corners_.insert(quad_corners_.end(),
+                       {Corner{x0, y0, color, u0, v0}, Corner{x1, y0, color, u1, v0},
+                        Corner{x1, y1, color, u1, v1}, Corner{x0, y1, color, u0, v1}});
+}
+
+void Renderer::fill(const SDL_Rect& r, Rgba color, bool blend) {
+  if (atlas_ready()) {
+    // Every corner at the middle of the white block: each pixel is the
+    // colour times white, blended, which for a colour of full alpha is the
+    // colour itself, as a fill without blending gives.
+    const auto w = static_cast<float>(atlas_w_);
+    const float u = (w - kWhiteSide / 2.0F) / w;
+    const float v = (kWhiteSide / 2.0F) / static_cast<float>(atlas_h_);
+    add_quad(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.w),
+             static_cast<float>(r.y + r.h), u, v, u, v, color);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRect(renderer_, &r);
 }
 
 void Renderer::flush_quads() {
-  if (quad_index_.empty()) return;
+  if (quad_corners_.empty()) return;
   static_assert(sizeof(Rgba) == sizeof(SDL_Color) && offsetof(Rgba, a) == offsetof(SDL_Color, a));
-  SDL_RenderGeometryRaw(renderer_, atlas_.get(), quad_xy_.data(), 2 * sizeof(float),
-                        reinterpret_cast<const SDL_Color*>(quad_color_.data()), sizeof(SDL_Color),
-                        quad_uv_.data(), 2 * sizeof(float), static_cast<int>(quad_color_.size()),
-                        quad_index_.data(), static_cast<int>(quad_index_.size()), sizeof(int));
-  quad_xy_.clear();
-  quad_uv_.clear();
-  quad_color_.clear();
-  quad_index_.clear();
+  const auto quads = static_cast<int>(quad_corners_.size() / 4);
+  for (auto first = static_cast<int>(quad_indices_.size() / 6 * 4); first < quads * 4; first += 4) {
+    quad_indices_.insert(quad_indices_.end(),
+                         {first, first + 1, first + 2, first, first + 2, first + 3});
+  }
+  const Corner& c = quad_corners_.front();
+  SDL_RenderGeometryRaw(renderer_, atlas_.get(), &c.x, sizeof(Corner),
+                        reinterpret_cast<const SDL_Color*>(&c.color), sizeof(Corner), &c.u,
+                        sizeof(Corner), quads * 4, quad_indices_.data(), quads * 6, sizeof(int));
+  quad_corners_.clear();
 }
 
 Renderer::Sprite& Renderer::sprite(int index) {
@@ -299,14 +353,18 @@ Renderer::Sprite& Renderer::sprite(int index) {
     const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(rgba->pixels),
                                               static_cast<std::size_t>(rgba->pitch) * rgba->h);
     const int h = std::min(info.height, rgba->h);
+    s.height = h;
     for (int f = 0; f < s.frames; ++f) {
       s.pieces.push_back(
-          whole_sprites_
-              ? std::vector<Piece>{Piece{0, 0, info.width, h, PieceFill::blended, {}}}
-              : cheapest_pieces(bytes, rgba->pitch / 4, f * info.width, 0, info.width, h));
+          gpu_ ? std::vector<Piece>{Piece{0, 0, info.width, h, PieceFill::blended, {}}}
+               : cheapest_pieces(bytes, rgba->pitch / 4, f * info.width, 0, info.width, h));
     }
-    // The sprite keeps its own texture too, for the draws that scale it.
-    if (whole_sprites_) place_in_atlas(s, rgba);
+    // The sprite keeps its own texture too, for the draws that scale it. A
+    // strip taller than a quarter of the atlas's sprite area would crowd out
+    // the rest.
+    if (atlas_ready() && rgba->h <= sprite_area_.height() / 4) {
+      s.atlas = place_in_atlas(sprite_area_, rgba);
+    }
     SDL_FreeSurface(rgba);
   }
   s.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
@@ -323,34 +381,34 @@ Renderer::Sprite& Renderer::sprite(int index) {
 void Renderer::draw_sprite(const SpriteCmd& c, double left, double top, double sx, double sy,
                            const Rect& screen) {
   if (c.sprite < 0 || static_cast<std::size_t>(c.sprite) >= catalog_.sprites.size()) return;
-  const double shown = c.sprite == fade_.sprite ? c.alpha * fade_.alpha : c.alpha;
-  if (c.xscale == 0 || c.yscale == 0 || shown <= 0) return;
+  if (c.xscale == 0 || c.yscale == 0) return;
   Sprite& s = sprite(c.sprite);
   if (!s.texture || s.frames <= 0 || s.pieces.size() < static_cast<std::size_t>(s.frames)) return;
   const SpriteInfo& info = catalog_.sprites[static_cast<std::size_t>(c.sprite)];
+  // The whole frame in output pixels. What lies wholly outside the screen
+  // draws nothing, nor does any piece of it (their edges lie within the
+  // frame's): most of the world's commands, which cover more than the view.
+  const Span xs = to_output(c.x, c.x + info.width * c.xscale, screen.x, left, sx);
+  const Span ys = to_output(c.y, c.y + s.height * c.yscale, screen.y, top, sy);
+  if (xs.start >= screen.x + screen.w || xs.start + xs.size <= screen.x ||
+      ys.start >= screen.y + screen.h || ys.start + ys.size <= screen.y)
+    return;
+  const double shown = c.sprite == fade_.sprite ? c.alpha * fade_.alpha : c.alpha;
+  if (shown <= 0) return;
   const int frame = ((c.frame % s.frames) + s.frames) % s.frames;
-  const auto flip = static_cast<SDL_RendererFlip>((c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
-                                                  (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
   const std::uint8_t alpha = to_byte(shown);
-  if (s.in_atlas) {
+  if (s.atlas && xs.size == info.width && ys.size == s.height) {
     // Drawn whole (see sprite()). A frame drawn pixel for pixel joins the run
     // of atlas sprites around it: every output pixel is one texel's, whatever
     // texture it comes from. A scaled one is drawn from its own texture,
     // where the GPU picks the same texels as it always did.
-    const int h = s.pieces[static_cast<std::size_t>(frame)].front().h;
-    const Span xs = to_output(c.x, c.x + info.width * c.xscale, screen.x, left, sx);
-    const Span ys = to_output(c.y, c.y + h * c.yscale, screen.y, top, sy);
-    if (xs.size == info.width && ys.size == h) {
-      // What lies wholly outside the screen would draw nothing.
-      if (xs.start >= screen.x + screen.w || xs.start + xs.size <= screen.x ||
-          ys.start >= screen.y + screen.h || ys.start + ys.size <= screen.y)
-        return;
-      queue_quad({s.atlas_x + frame * info.width, s.atlas_y, info.width, h},
-                 {xs.start, ys.start, xs.size, ys.size}, c.xscale < 0, c.yscale < 0,
-                 Rgba{red_of(c.tint), green_of(c.tint), blue_of(c.tint), alpha});
-      return;
-    }
+    queue_quad({s.atlas->x + frame * info.width, s.atlas->y, info.width, s.height},
+               {xs.start, ys.start, xs.size, ys.size}, c.xscale < 0, c.yscale < 0,
+               Rgba{red_of(c.tint), green_of(c.tint), blue_of(c.tint), alpha});
+    return;
   }
+  const auto flip = static_cast<SDL_RendererFlip>((c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                                                  (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
   flush_quads();
   SDL_SetTextureColorMod(s.texture.get(), red_of(c.tint), green_of(c.tint), blue_of(c.tint));
   SDL_SetTextureAlphaMod(s.texture.get(), alpha);
@@ -420,13 +478,13 @@ const Renderer::TextEntry* Renderer::text(const TextKey& key) {
     surface = TTF_RenderUTF8_Blended(f, key.text.c_str(), color);
   }
   if (surface == nullptr) return nullptr;
-  TextEntry entry{.key = key,
-                  .texture = TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface)),
-                  .w = surface->w,
-                  .h = surface->h};
+  TextEntry entry{.key = key, .atlas = {}, .texture = {}, .w = surface->w, .h = surface->h};
+  if (!place_text(entry, surface)) {
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+  }
   SDL_FreeSurface(surface);
-  if (!entry.texture) return nullptr;
-  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+  if (!entry.atlas && !entry.texture) return nullptr;
   ++texts_rendered_;
   text_lru_.push_front(std::move(entry));
   text_index_.emplace(key, text_lru_.begin());
@@ -449,8 +507,12 @@ void Renderer::draw_text(const TextCmd& c, double left, double top, double sx, d
   if (c.align == Align::center) x -= t->w / 2.0;
   if (c.align == Align::right) x -= t->w;
   const double y = screen.y + (c.y - top) * sy;
-  const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w,
-                     t->h};
+  const SDL_Rect dst{round_half_away(x), round_half_away(y), t->w, t->h};
+  if (t->atlas) {
+    queue_quad({t->atlas->x, t->atlas->y, t->w, t->h}, dst, false, false, kOpaqueWhite);
+    return;
+  }
+  flush_quads();
   SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
 }
 
@@ -459,17 +521,15 @@ void Renderer::draw_rect(const RectCmd& c, double left, double top, double sx, d
   const Span xs = to_output(c.x1, c.x2, screen.x, left, sx);
   const Span ys = to_output(c.y1, c.y2, screen.y, top, sy);
   if (xs.size <= 0 || ys.size <= 0 || c.alpha <= 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, c.alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, red_of(c.color), green_of(c.color), blue_of(c.color),
-                         to_byte(c.alpha));
+  const Rgba color{red_of(c.color), green_of(c.color), blue_of(c.color), to_byte(c.alpha)};
+  const bool blend = c.alpha < 1;
   if (!c.outline) {
-    const SDL_Rect r{xs.start, ys.start, xs.size, ys.size};
-    SDL_RenderFillRect(renderer_, &r);
+    fill({xs.start, ys.start, xs.size, ys.size}, color, blend);
     return;
   }
   // A border one pass pixel wide, inside the rectangle.
-  const int tx = std::clamp(static_cast<int>(std::lround(sx)), 1, xs.size);
-  const int ty = std::clamp(static_cast<int>(std::lround(sy)), 1, ys.size);
+  const int tx = std::clamp(round_half_away(sx), 1, xs.size);
+  const int ty = std::clamp(round_half_away(sy), 1, ys.size);
   const std::array<SDL_Rect, 4> edges{{
       {xs.start, ys.start, xs.size, ty},
       {xs.start, ys.start + ys.size - ty, xs.size, ty},
@@ -477,7 +537,7 @@ void Renderer::draw_rect(const RectCmd& c, double left, double top, double sx, d
       {xs.start + xs.size - tx, ys.start + ty, tx, ys.size - 2 * ty},
   }};
   for (const SDL_Rect& e : edges) {
-    if (e.w > 0 && e.h > 0) SDL_RenderFillRect(renderer_, &e);
+    if (e.w > 0 && e.h > 0) fill(e, color, blend);
   }
 }
 

@@ -16,17 +16,20 @@
 // - only the pieces of a sprite that hold pixels are drawn, and its opaque
 //   pieces without blending (see pieces.h); where a GPU fills the pixels
 //   (an accelerated renderer, WebGL in a browser) the calls cost more than
-//   the pixels, and each sprite is drawn whole, blended. There the sprites
-//   that fit share one atlas texture, and a run of them between texts,
-//   rectangles and other textures goes to the GPU as one call;
+//   the pixels, and each sprite is drawn whole, blended. There one atlas
+//   texture holds the sprites that fit, the texts that fit and a white block
+//   that rectangles are drawn with, and a run of them between other textures
+//   goes to the GPU as one call;
 // - the screen is filled once: by that picture, or by the scene's colour, and
-//   only the bars beside it are cleared to black.
+//   only the bars beside it are cleared to black (a GPU, where a call costs
+//   more than the pixels, clears the whole output first).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -36,6 +39,7 @@
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
 #include "engine/sdl/pieces.h"
+#include "engine/sdl/shelves.h"
 
 struct SDL_Renderer;
 struct SDL_Rect;
@@ -85,10 +89,9 @@ class Renderer {
   struct Sprite {
     bool tried = false;
     TexturePtr texture;
-    bool in_atlas = false;  // its strip is in the atlas at (atlas_x, atlas_y)
-    int atlas_x = 0;
-    int atlas_y = 0;
+    std::optional<Spot> atlas;               // where its strip is in the atlas, if it is
     int frames = 0;                          // frames the loaded strip really holds
+    int height = 0;                          // rows of a frame that it holds
     std::vector<std::vector<Piece>> pieces;  // for each frame
   };
   struct TextKey {
@@ -102,8 +105,11 @@ class Renderer {
   struct TextKeyHash {
     std::size_t operator()(const TextKey& k) const;
   };
+  // A rendered text: in the atlas, or in a texture of its own where it does
+  // not fit there.
   struct TextEntry {
     TextKey key;
+    std::optional<Spot> atlas;
     TexturePtr texture;
     int w = 0;
     int h = 0;
@@ -134,11 +140,25 @@ class Renderer {
                  const Rect& screen);
   void draw_rect(const RectCmd& c, double left, double top, double sx, double sy,
                  const Rect& screen);
+  // Fills output pixels with a colour, blended when `blend`: on a GPU as a
+  // quad of the atlas's white block, in the run.
+  void fill(const SDL_Rect& r, Rgba color, bool blend);
   Sprite& sprite(int index);
-  // Copies a loaded strip into the atlas if it has room; false if not.
-  bool place_in_atlas(Sprite& s, SDL_Surface* rgba);
-  // Adds a sprite's frame, from the atlas, to the run drawn as one call.
+  // Makes the atlas on a GPU renderer, once; false if there is none.
+  bool atlas_ready();
+  // Copies an RGBA32 picture into the atlas where `area` has room for it.
+  std::optional<Spot> place_in_atlas(Shelves& area, SDL_Surface* rgba);
+  // Puts a rendered text in the atlas's text band if it fits there; when the
+  // band is full, the texts in it are dropped from the cache to make room.
+  bool place_text(TextEntry& entry, SDL_Surface* surface);
+  // Adds a picture from the atlas to the run drawn as one call, with the
+  // corners and texture coordinates SDL gives a copy of `src` to `dst`, so
+  // that the pixels are those that a call of its own would give.
   void queue_quad(const SDL_Rect& src, const SDL_Rect& dst, bool flip_x, bool flip_y, Rgba color);
+  // Adds the quad from (x0, y0) to (x1, y1) with texture coordinates from
+  // (u0, v0) to (u1, v1), its corners in the order SDL gives its own copies.
+  void add_quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                Rgba color);
   // Draws the queued run, if any.
   void flush_quads();
   _TTF_Font* font(int index, int pixels);
@@ -156,26 +176,32 @@ class Renderer {
   std::uint64_t texts_rendered_ = 0;
   // Fonts and texts are rendered at the screen's scale; a new scale drops them.
   double text_scale_ = 0;
+  // A GPU renderer, where each call costs and the pixels hardly do: sprites
+  // are drawn whole, not cut into pieces, and from the atlas where they can be.
+  bool gpu_ = false;
   // The world picture, the size of the view.
   TexturePtr picture_;
-  bool whole_sprites_ = false;  // a GPU renderer: sprites are not cut into pieces
   int picture_w_ = 0;
   int picture_h_ = 0;
-  // The atlas of whole sprites, filled on shelves as sprites are first drawn.
-  struct Shelf {
-    int y, h, x;  // its top, height and the first free column
-  };
+  // The atlas: sprite strips on shelves in its upper three quarters as they
+  // are first drawn, texts in the lowest quarter, and the white block in the
+  // top-right corner beside the shelves.
   TexturePtr atlas_;
   bool atlas_tried_ = false;
   int atlas_w_ = 0;
   int atlas_h_ = 0;
-  std::vector<Shelf> shelves_;
-  // The run of atlas quads not yet drawn; kept between frames, so that a
-  // frame allocates nothing.
-  std::vector<float> quad_xy_;
-  std::vector<float> quad_uv_;
-  std::vector<Rgba> quad_color_;  // laid out as SDL_Color
-  std::vector<int> quad_index_;
+  Shelves sprite_area_;
+  Shelves text_area_;
+  // The run of atlas quads not yet drawn, four corners each; kept between
+  // frames, so that a frame allocates nothing.
+  struct Corner {
+    float x, y;
+    Rgba color;  // laid out as SDL_Color
+    float u, v;
+  };
+  std::vector<Corner> quad_corners_;
+  // The two triangles of each quad, for as many quads as a run ever held.
+  std::vector<int> quad_indices_;
   struct Fade {
     int sprite = -1;
     double alpha = 1;

@@ -15,9 +15,12 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "assets/catalog.h"
@@ -29,6 +32,7 @@
 namespace {
 
 using engine::Align;
+using engine::DrawCmd;
 using engine::DrawList;
 using engine::Rect;
 using engine::RectCmd;
@@ -57,7 +61,8 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 constexpr std::array kSprites = {
     engine::SpriteInfo{"strip", 2, 10, 10}, engine::SpriteInfo{"checker", 1, 10, 10},
     engine::SpriteInfo{"pane", 1, 10, 10}, engine::SpriteInfo{"puff", 1, 10, 10, true}};
-constexpr std::array kFonts = {engine::FontInfo{"plain", "DejaVuSans-Bold.ttf", 12}};
+constexpr std::array kFonts = {engine::FontInfo{"plain", "DejaVuSans-Bold.ttf", 12},
+                               engine::FontInfo{"large", "DejaVuSans-Bold.ttf", 90}};
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -306,24 +311,30 @@ TEST_F(SdlRender, MissingSpritesAndFontsDrawNothingAndDoNotCrash) {
   EXPECT_EQ(count_where({0, 0, kOutW, kOutH}, is_lit), 0);
 }
 
+// The world of the tests that draw it at twice its size.
+std::vector<DrawCmd> doubling_scene() {
+  std::vector<DrawCmd> world;
+  world.push_back(RectCmd{.x1 = 1100, .y1 = 2100, .x2 = 1200, .y2 = 2200, .color = engine::kWhite});
+  world.push_back(SpriteCmd{.sprite = 0, .frame = 0, .x = 996, .y = 1995});  // over the corner
+  world.push_back(SpriteCmd{.sprite = 0, .frame = 0, .x = 1050, .y = 2050, .xscale = -1});
+  world.push_back(SpriteCmd{.sprite = 1, .x = 1105, .y = 2105, .alpha = 0.5});
+  world.push_back(
+      SpriteCmd{.sprite = 2, .x = 1110, .y = 2110, .xscale = 3, .yscale = 2, .tint = 0xff80ff});
+  world.push_back(SpriteCmd{.sprite = 2, .x = 1432, .y = 2325});  // over the far corner
+  world.push_back(RectCmd{
+      .x1 = 1150, .y1 = 2150, .x2 = 1250, .y2 = 2250, .color = engine::kRed, .alpha = 0.25});
+  world.push_back(RectCmd{
+      .x1 = 1300, .y1 = 2000, .x2 = 1340, .y2 = 2030, .color = engine::kGreen, .outline = true});
+  return world;
+}
+
 // The world at twice the view's size is the world at its size with every
 // pixel doubled: blends, tints, mirrors, clear and see-through parts of
 // sprites, bars and the edges of the view, all as before they are scaled.
 TEST_F(SdlRender, TheWorldAtTwiceItsSizeIsEveryPixelDoubled) {
   DrawList list;
   list.background = 0x405060;
-  list.world.push_back(
-      RectCmd{.x1 = 1100, .y1 = 2100, .x2 = 1200, .y2 = 2200, .color = engine::kWhite});
-  list.world.push_back(SpriteCmd{.sprite = 0, .frame = 0, .x = 996, .y = 1995});  // over the corner
-  list.world.push_back(SpriteCmd{.sprite = 0, .frame = 0, .x = 1050, .y = 2050, .xscale = -1});
-  list.world.push_back(SpriteCmd{.sprite = 1, .x = 1105, .y = 2105, .alpha = 0.5});
-  list.world.push_back(
-      SpriteCmd{.sprite = 2, .x = 1110, .y = 2110, .xscale = 3, .yscale = 2, .tint = 0xff80ff});
-  list.world.push_back(SpriteCmd{.sprite = 2, .x = 1432, .y = 2325});  // over the far corner
-  list.world.push_back(RectCmd{
-      .x1 = 1150, .y1 = 2150, .x2 = 1250, .y2 = 2250, .color = engine::kRed, .alpha = 0.25});
-  list.world.push_back(RectCmd{
-      .x1 = 1300, .y1 = 2000, .x2 = 1340, .y2 = 2030, .color = engine::kGreen, .outline = true});
+  list.world = doubling_scene();
   const SurfacePtr one = render_at(list, 440, 330);
   const SurfacePtr two = render_at(list, 880, 660);
   int differ = 0;
@@ -464,132 +475,300 @@ TEST_F(SdlRender, TheSceneColourFillsTheScreenAndNotTheBars) {
   }
 }
 
-// A frame like the game's: a row of real sprites (when the assets have been
-// made), a HUD text and a health bar, saved as a PNG and read back.
+// A GPU renderer on a hidden window, where this machine has one. The video
+// and the GL driver stay loaded to the end of the program: unloaded, the
+// driver's own leftovers could not be told from ours by a leak checker.
+class Gpu {
+ public:
+  Gpu(int w, int h) : w_(w), h_(h) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      why_ = SDL_GetError();
+      return;
+    }
+    SDL_GL_LoadLibrary(nullptr);
+    window_ = SDL_CreateWindow("gpu", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) why_ = SDL_GetError();
+  }
+  ~Gpu() {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+  }
+  Gpu(const Gpu&) = delete;
+  Gpu& operator=(const Gpu&) = delete;
+
+  [[nodiscard]] SDL_Renderer* get() const { return renderer_; }
+  [[nodiscard]] const std::string& why() const { return why_; }
+  [[nodiscard]] std::vector<Uint32> read() const {
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w_) * h_);
+    EXPECT_EQ(
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w_ * 4),
+        0)
+        << SDL_GetError();
+    return pixels;
+  }
+
+ private:
+  int w_, h_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::string why_;
+};
+
+// How many pixels of two pictures `w` wide differ, and where the first is.
+std::pair<int, std::string> differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b,
+                                      int w) {
+  int n = 0;
+  std::string first;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    if (n++ == 0) first = std::to_string(i % w) + "," + std::to_string(i / w);
+  }
+  return {n, first};
+}
+
+// Draws commands in the view's pixels (its corner at 0, 0, one output pixel
+// a unit) with SDL's own plain calls, as a renderer with no atlas would: a
+// copy of the sprite's own texture, a texture of the text's own, a fill.
+class PlainCalls {
+ public:
+  PlainCalls(SDL_Renderer* gpu, const std::filesystem::path& folder) : gpu_(gpu) {
+    for (std::size_t i = 0; i < own_.size(); ++i) {
+      own_[i] = IMG_LoadTexture(
+          gpu, engine::utf8(folder / "sprites" / (std::string(kSprites[i].name) + ".png")).c_str());
+      EXPECT_NE(own_[i], nullptr) << IMG_GetError();
+      SDL_SetTextureBlendMode(own_[i], SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(own_[i], SDL_ScaleModeNearest);
+    }
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+      fonts_[i] = TTF_OpenFont(engine::utf8(std::filesystem::path(engine::sdl::kSystemFontFolder) /
+                                            std::string(kFonts[i].file))
+                                   .c_str(),
+                               kFonts[i].size);
+      EXPECT_NE(fonts_[i], nullptr) << TTF_GetError();
+    }
+  }
+  ~PlainCalls() {
+    for (SDL_Texture* t : own_) SDL_DestroyTexture(t);
+    for (TTF_Font* f : fonts_) TTF_CloseFont(f);
+  }
+  PlainCalls(const PlainCalls&) = delete;
+  PlainCalls& operator=(const PlainCalls&) = delete;
+
+  void draw(std::span<const DrawCmd> cmds) {
+    for (const DrawCmd& cmd : cmds) std::visit([&](const auto& c) { draw(c); }, cmd);
+  }
+
+ private:
+  static std::pair<int, int> edge(double a, double b) {
+    const auto s = static_cast<int>(std::lround(std::min(a, b)));
+    return {s, static_cast<int>(std::lround(std::max(a, b))) - s};
+  }
+  void draw(const SpriteCmd& c) {  // every sprite here has frames of 10 x 10
+    const auto [x, w] = edge(c.x, c.x + 10 * c.xscale);
+    const auto [y, h] = edge(c.y, c.y + 10 * c.yscale);
+    SDL_Texture* t = own_[static_cast<std::size_t>(c.sprite)];
+    SDL_SetTextureColorMod(t, engine::red_of(c.tint), engine::green_of(c.tint),
+                           engine::blue_of(c.tint));
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(c.alpha * 255)));
+    const SDL_Rect src{c.frame * 10, 0, 10, 10};
+    const SDL_Rect dst{x, y, w, h};
+    const auto flip = static_cast<SDL_RendererFlip>((c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
+    SDL_RenderCopyEx(gpu_, t, &src, &dst, 0, nullptr, flip);
+  }
+  void draw(const TextCmd& c) {
+    const SDL_Color color{engine::red_of(c.color), engine::green_of(c.color),
+                          engine::blue_of(c.color), 255};
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended(fonts_[static_cast<std::size_t>(c.font)], c.text.c_str(), color);
+    ASSERT_NE(s, nullptr) << TTF_GetError();
+    SDL_Texture* t = SDL_CreateTextureFromSurface(gpu_, s);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    double x = c.x;
+    if (c.align == Align::center) x -= s->w / 2.0;
+    if (c.align == Align::right) x -= s->w;
+    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(c.y)), s->w,
+                       s->h};
+    SDL_RenderCopy(gpu_, t, nullptr, &dst);
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(s);
+  }
+  void draw(const RectCmd& c) {
+    const auto [x, w] = edge(c.x1, c.x2);
+    const auto [y, h] = edge(c.y1, c.y2);
+    SDL_SetRenderDrawBlendMode(gpu_, c.alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(gpu_, engine::red_of(c.color), engine::green_of(c.color),
+                           engine::blue_of(c.color),
+                           static_cast<Uint8>(std::lround(c.alpha * 255)));
+    const std::array<SDL_Rect, 4> edges{
+        {{x, y, w, 1}, {x, y + h - 1, w, 1}, {x, y + 1, 1, h - 2}, {x + w - 1, y + 1, 1, h - 2}}};
+    if (c.outline) {
+      SDL_RenderFillRects(gpu_, edges.data(), static_cast<int>(edges.size()));
+    } else {
+      const SDL_Rect r{x, y, w, h};
+      SDL_RenderFillRect(gpu_, &r);
+    }
+  }
+
+  SDL_Renderer* gpu_;
+  std::array<SDL_Texture*, kSprites.size()> own_{};
+  std::array<TTF_Font*, kFonts.size()> fonts_{};
+};
+
+// Commands in the view's pixels, moved to where the view is in the world.
+std::vector<DrawCmd> in_world(std::span<const DrawCmd> cmds, const Rect& view) {
+  std::vector<DrawCmd> out(cmds.begin(), cmds.end());
+  for (DrawCmd& cmd : out) {
+    std::visit(
+        [&](auto& c) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(c)>, RectCmd>) {
+            c.x1 += view.x, c.x2 += view.x, c.y1 += view.y, c.y2 += view.y;
+          } else {
+            c.x += view.x, c.y += view.y;
+          }
+        },
+        cmd);
+  }
+  return out;
+}
+
+// On a GPU, frames of `cmds` (view pixels) drawn by the renderer at the
+// view's own size, one after the other, each beside the same drawn with
+// plain calls over the scene's colour: every pixel alike.
+void expect_plain_pixels(const Rect& view, std::span<const DrawCmd> cmds,
+                         const std::filesystem::path& folder, int frames = 1,
+                         std::uint64_t* texts_rendered = nullptr) {
+  const int w = static_cast<int>(view.w);
+  const int h = static_cast<int>(view.h);
+  const Gpu gpu(w, h);
+  if (gpu.get() == nullptr) GTEST_SKIP() << "no GPU renderer here: " << gpu.why();
+  DrawList list;
+  list.view = view;
+  list.background = 0x404040;
+  list.world = in_world(cmds, view);
+  const Rect whole{0, 0, view.w, view.h};
+  std::vector<std::vector<Uint32>> drawn;
+  {
+    Renderer renderer(gpu.get(), engine::Catalog{kSprites, kFonts, {}}, folder);
+    for (int i = 0; i < frames; ++i) {
+      renderer.draw(list, view, {view.w, view.h}, whole);
+      drawn.push_back(gpu.read());
+    }
+    if (texts_rendered != nullptr) *texts_rendered = renderer.texts_rendered();
+  }
+  SDL_SetRenderDrawColor(gpu.get(), 0x40, 0x40, 0x40, 255);
+  SDL_RenderClear(gpu.get());
+  PlainCalls(gpu.get(), folder).draw(cmds);
+  const std::vector<Uint32> plain = gpu.read();
+  for (int i = 0; i < frames; ++i) {
+    const auto [n, first] = differing(drawn[static_cast<std::size_t>(i)], plain, w);
+    EXPECT_EQ(n, 0) << "frame " << i << ": pixels differ, the first at " << first;
+  }
+}
+
 // Where a GPU renders, sprites drawn pixel for pixel come from one atlas and
 // go in runs of one call; scaled ones from their own texture. Either way each
 // pixel must be the one that a copy of the sprite's own texture gives: no
 // neighbour in the atlas bleeding in, frames, flips, tint and fade as before,
 // and rectangles and scaled sprites between runs kept in their order.
 TEST_F(SdlRender, OnAGpuEverySpriteGivesThePixelsOfACopyOfItsOwnTexture) {
-  constexpr int kW = 440;
-  constexpr int kH = 330;
-  // The video and the GL driver stay loaded to the end of the program: unloaded,
-  // the driver's own leftovers could not be told from ours by a leak checker.
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_GL_LoadLibrary(nullptr);
-  SDL_Window* window = SDL_CreateWindow("gpu", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* gpu =
-      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  if (gpu == nullptr) {
-    if (window != nullptr) SDL_DestroyWindow(window);
-    GTEST_SKIP() << "no GPU renderer here: " << SDL_GetError();
-  }
-  const Rect whole{0, 0, kW, kH};
-  DrawList list;
-  list.view = view;
-  list.background = 0x404040;
-  const auto at = [&](double x, double y) { return std::pair{view.x + x, view.y + y}; };
-  // One row per case: sprite, frame, where, scale, tint, fade.
-  struct Case {
-    int sprite, frame;
-    double x, y, xscale, yscale;
-    engine::Color tint;
-    double alpha;
+  const std::vector<DrawCmd> cmds{
+      SpriteCmd{.sprite = 0, .frame = 0, .x = 10, .y = 10},  // frame 0, beside frame 1 in the strip
+      SpriteCmd{.sprite = 0, .frame = 1, .x = 30, .y = 10},  // frame 1, beside frame 0
+      SpriteCmd{.sprite = 1, .x = 50, .y = 10},              // the next strip in the atlas
+      SpriteCmd{.sprite = 0, .x = 80, .y = 10, .xscale = -1},              // mirrored
+      SpriteCmd{.sprite = 0, .frame = 1, .x = 90, .y = 30, .yscale = -1},  // upside down
+      SpriteCmd{.sprite = 0, .x = 100, .y = 10, .tint = engine::kGreen},   // tinted
+      SpriteCmd{.sprite = 2, .x = 120, .y = 10, .alpha = 0.5},             // see-through, faded
+      SpriteCmd{.sprite = 0, .x = 140.4, .y = 10.6},                       // between whole pixels
+      SpriteCmd{.sprite = 0, .x = 160, .y = 10, .xscale = 2.5, .yscale = 1.5},  // its own texture
+      SpriteCmd{.sprite = 1, .x = 165, .y = 12},              // over the scaled one
+      SpriteCmd{.sprite = 0, .frame = 1, .x = 200, .y = 10},  // under the rectangle
+      RectCmd{.x1 = 203, .y1 = 8, .x2 = 213, .y2 = 14, .color = 0x00c0ffu},
+      SpriteCmd{.sprite = 1, .x = 205, .y = 12},   // over the rectangle
+      SpriteCmd{.sprite = 0, .x = 435, .y = 325},  // half off the screen
   };
-  const std::array cases{
-      Case{0, 0, 10, 10, 1, 1, engine::kWhite, 1},       // frame 0, beside frame 1 in the strip
-      Case{0, 1, 30, 10, 1, 1, engine::kWhite, 1},       // frame 1, beside frame 0
-      Case{1, 0, 50, 10, 1, 1, engine::kWhite, 1},       // the next strip in the atlas
-      Case{0, 0, 80, 10, -1, 1, engine::kWhite, 1},      // mirrored
-      Case{0, 1, 90, 30, 1, -1, engine::kWhite, 1},      // upside down
-      Case{0, 0, 100, 10, 1, 1, engine::kGreen, 1},      // tinted
-      Case{2, 0, 120, 10, 1, 1, engine::kWhite, 0.5},    // see-through, faded
-      Case{0, 0, 140.4, 10.6, 1, 1, engine::kWhite, 1},  // between whole pixels
-      Case{0, 0, 160, 10, 2.5, 1.5, engine::kWhite, 1},  // scaled: its own texture
-      Case{1, 0, 165, 12, 1, 1, engine::kWhite, 1},      // over the scaled one
-      Case{0, 1, 200, 10, 1, 1, engine::kWhite, 1},      // under the rectangle
-      Case{1, 0, 205, 12, 1, 1, engine::kWhite, 1},      // over the rectangle
-      Case{0, 0, 435, 325, 1, 1, engine::kWhite, 1},     // half off the screen
-  };
-  for (const Case& k : cases) {
-    const auto [x, y] = at(k.x, k.y);
-    list.world.push_back(SpriteCmd{.sprite = k.sprite,
-                                   .frame = k.frame,
-                                   .x = x,
-                                   .y = y,
-                                   .xscale = k.xscale,
-                                   .yscale = k.yscale,
-                                   .tint = k.tint,
-                                   .alpha = k.alpha});
-    if (&k == &cases[10]) {
-      const auto [rx, ry] = at(203, 8);
-      list.world.push_back(
-          RectCmd{.x1 = rx, .y1 = ry, .x2 = rx + 10, .y2 = ry + 6, .color = 0x00c0ffu});
-    }
-  }
-  std::vector<Uint32> drawn(static_cast<std::size_t>(kW) * kH);
-  std::vector<Uint32> copied(drawn.size());
-  {
-    Renderer renderer(gpu, engine::Catalog{kSprites, kFonts, {}}, folder_);
-    renderer.draw(list, view, {kW, kH}, whole);
-    ASSERT_EQ(SDL_RenderReadPixels(gpu, nullptr, SDL_PIXELFORMAT_ARGB8888, drawn.data(), kW * 4),
-              0);
-  }
-  // The same with plain copies of each sprite's own texture.
-  SDL_SetRenderDrawColor(gpu, 0x40, 0x40, 0x40, 255);
-  SDL_RenderClear(gpu);
-  const std::array<const char*, 3> names{"strip", "checker", "pane"};
-  std::array<SDL_Texture*, 3> own{};
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    own[i] = IMG_LoadTexture(
-        gpu, engine::utf8(folder_ / "sprites" / (std::string(names[i]) + ".png")).c_str());
-    ASSERT_NE(own[i], nullptr) << IMG_GetError();
-    SDL_SetTextureBlendMode(own[i], SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(own[i], SDL_ScaleModeNearest);
-  }
-  for (const Case& k : cases) {
-    const auto edge = [](double a, double b) {
-      const auto s = static_cast<int>(std::lround(std::min(a, b)));
-      return std::pair{s, static_cast<int>(std::lround(std::max(a, b))) - s};
-    };
-    const auto [dx, dw] = edge(k.x, k.x + 10 * k.xscale);
-    const auto [dy, dh] = edge(k.y, k.y + 10 * k.yscale);
-    SDL_Texture* t = own[static_cast<std::size_t>(k.sprite)];
-    SDL_SetTextureColorMod(t, engine::red_of(k.tint), engine::green_of(k.tint),
-                           engine::blue_of(k.tint));
-    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(k.alpha * 255)));
-    const SDL_Rect src{k.frame * 10, 0, 10, 10};
-    const SDL_Rect dst{dx, dy, dw, dh};
-    const auto flip = static_cast<SDL_RendererFlip>((k.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) |
-                                                    (k.yscale < 0 ? SDL_FLIP_VERTICAL : 0));
-    SDL_RenderCopyEx(gpu, t, &src, &dst, 0, nullptr, flip);
-    if (&k == &cases[10]) {
-      SDL_SetRenderDrawBlendMode(gpu, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(gpu, 0xff, 0xc0, 0x00, 255);
-      const SDL_Rect r{203, 8, 10, 6};
-      SDL_RenderFillRect(gpu, &r);
-    }
-  }
-  ASSERT_EQ(SDL_RenderReadPixels(gpu, nullptr, SDL_PIXELFORMAT_ARGB8888, copied.data(), kW * 4), 0);
-  for (SDL_Texture* t : own) SDL_DestroyTexture(t);
-  SDL_DestroyRenderer(gpu);
-  SDL_DestroyWindow(window);
-
-  int differ = 0;
-  std::string first;
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * kW + x;
-      if (drawn[i] == copied[i]) continue;
-      if (differ++ == 0) first = std::to_string(x) + "," + std::to_string(y);
-    }
-  }
-  EXPECT_EQ(differ, 0) << "pixels differ, the first at " << first;
-  // Not a blank picture on both sides: the strip's red is there.
-  EXPECT_EQ(drawn[static_cast<std::size_t>(15) * kW + 11] & 0xffffffu, 0xff0000u);
+  expect_plain_pixels({view.x, view.y, 440, 330}, cmds, folder_);
 }
 
+// On a GPU texts and rectangles are drawn from the atlas in the runs of
+// sprites around them: each pixel as the text's own texture or a fill gives,
+// aligned, between whole pixels, blended, outlined, in the draw order.
+TEST_F(SdlRender, OnAGpuTextsAndRectanglesGiveThePixelsOfTheirOwnCalls) {
+  const std::vector<DrawCmd> cmds{
+      RectCmd{.x1 = 5, .y1 = 5, .x2 = 200, .y2 = 60, .color = 0x604020},
+      TextCmd{.font = 0, .color = engine::kWhite, .x = 10, .y = 10, .text = "Money: $120"},
+      TextCmd{.font = 0,
+              .color = 0xffff00,
+              .align = Align::center,
+              .x = 100.5,
+              .y = 30.4,
+              .text = "Depth: 12 m"},
+      TextCmd{
+          .font = 0, .color = 0x00ff00, .align = Align::right, .x = 195, .y = 44, .text = "Hull"},
+      RectCmd{.x1 = 20, .y1 = 20, .x2 = 120, .y2 = 50, .color = engine::kRed, .alpha = 0.4},
+      RectCmd{.x1 = 150.4,
+              .y1 = 70.6,
+              .x2 = 250.2,
+              .y2 = 99.5,
+              .color = engine::kGreen,
+              .outline = true},
+      SpriteCmd{.sprite = 2, .x = 145, .y = 65, .alpha = 0.7},  // over the outline's corner
+      TextCmd{.font = 0, .color = engine::kWhite, .x = 148, .y = 68, .text = "over the pane"},
+      SpriteCmd{.sprite = 0, .x = 170, .y = 72, .xscale = 2, .yscale = 2},  // over the text
+      RectCmd{.x1 = 180, .y1 = 75, .x2 = 190, .y2 = 80, .color = 0x0000ff, .alpha = 0.999},
+      RectCmd{.x1 = 430, .y1 = 320, .x2 = 460, .y2 = 350, .color = engine::kWhite},  // half off
+      TextCmd{.font = 0, .color = engine::kRed, .x = 400, .y = 318, .text = "off the edge"},
+  };
+  expect_plain_pixels({view.x, view.y, 440, 330}, cmds, folder_);
+}
+
+// More large texts in a frame than the atlas holds: when its text band is
+// full it is cleared and filled again, in the middle of a frame, and again
+// in the next. The texts drawn before that keep their pixels, and those
+// dropped with the band are rendered anew.
+TEST_F(SdlRender, OnAGpuTextsBeyondWhatTheAtlasHoldsKeepTheirPixels) {
+  std::vector<DrawCmd> cmds;
+  for (int i = 0; i < 24; ++i) {
+    cmds.push_back(TextCmd{.font = 1,
+                           .color = i % 2 == 0 ? engine::kWhite : 0x40c0ffu,
+                           .x = 5.0 + 650 * (i % 2),
+                           .y = 5.0 + 110 * (i / 2),
+                           .text = "MMMMM " + std::to_string(i)});
+  }
+  std::uint64_t rendered = 0;
+  expect_plain_pixels({view.x, view.y, 1300, 1330}, cmds, folder_, 2, &rendered);
+  if (!HasFatalFailure() && !IsSkipped()) {
+    EXPECT_GT(rendered, cmds.size());  // some were dropped with the band
+  }
+}
+
+// On a GPU, too: there the world at twice its size is drawn into the world
+// picture, a texture, from the atlas (rectangles too), and scaled; at its
+// size it is drawn straight to the screen.
+TEST_F(SdlRender, OnAGpuTheWorldAtTwiceItsSizeIsEveryPixelDoubled) {
+  DrawList list;
+  list.background = 0x405060;
+  list.world = doubling_scene();
+  std::array<std::vector<Uint32>, 2> drawn;  // at the view's size and at twice that
+  for (const int scale : {1, 2}) {
+    const Gpu gpu(440 * scale, 330 * scale);
+    if (gpu.get() == nullptr) GTEST_SKIP() << "no GPU renderer here: " << gpu.why();
+    Renderer renderer(gpu.get(), engine::Catalog{kSprites, kFonts, {}}, folder_);
+    renderer.draw(list, view, {320, 240}, fit_view({440.0 * scale, 330.0 * scale}, {440, 330}));
+    drawn[static_cast<std::size_t>(scale - 1)] = gpu.read();
+  }
+  int differ = 0;
+  for (std::size_t y = 0; y < 660; ++y)
+    for (std::size_t x = 0; x < 880; ++x)
+      differ += drawn[1][y * 880 + x] == drawn[0][y / 2 * 440 + x / 2] ? 0 : 1;
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(drawn[0][200 * 440 + 300] & 0xffffffu, 0x605040u);  // the scene's colour behind
+}
+
+// A frame like the game's: a row of real sprites (when the assets have been
+// made), a HUD text and a health bar, saved as a PNG and read back.
 TEST(SdlRenderFrame, AFrameOfTheGameIsNotBlank) {
   ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0);
   ASSERT_EQ(TTF_Init(), 0);
