@@ -54,8 +54,9 @@ file(WRITE ${ROCKBORE_WEB_NODE_FLAGS} "\
 -sEXIT_RUNTIME=1
 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall
 ")
-# The console throws and catches its script errors, through the rules' own
-# frames too: it and every library under it are built again with exceptions.
+# The console throws and catches its script errors, so it is built with
+# exceptions, and so is every library under it: one program, one mode, and a
+# throw unwinds only through code built to unwind.
 foreach(lib engine engine_headless engine_sdl game console)
   get_target_property(sources ${lib} SOURCES)
   add_library(${lib}_except STATIC ${sources})
