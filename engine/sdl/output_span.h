@@ -8,9 +8,10 @@
 
 namespace engine::sdl {
 
-// The nearest whole number, halves away from zero: std::lround's result for
-// every finite value in int's range, without its call. trunc is one
-// instruction, and v - trunc(v) is exact.
+// The nearest whole number, halves away from zero: what lround is defined to
+// give for every finite value in int's range, without its call (and the same
+// on every platform: MinGW's lround rounds 0.49999999999999994 up). trunc is
+// one instruction, and v - trunc(v) is exact.
 [[nodiscard]] inline int round_half_away(double v) {
   double whole = std::trunc(v);
   const double part = v - whole;

@@ -75,17 +75,46 @@ TEST(Shelves, KeepPicturesApartAndInsideTheBand) {
   EXPECT_GT(placed.size(), 40u);
 }
 
-TEST(RoundHalfAway, GivesWhatLroundGives) {
-  std::vector<double> values = {0.0,        -0.0,  0.4,   0.5,    0.6,        1.5,
-                                2.5,        -0.4,  -0.5,  -1.5,   -2.5,       1e9 + 0.5,
-                                -1e9 - 0.5, 977.5, 977.0, -977.5, 2147483647, -2147483648};
-  // Just beside every half and whole number near the screen's coordinates.
+// The reference is the rule itself, not the C library's lround: MinGW's
+// rounds 0.49999999999999994 up to 1.
+TEST(RoundHalfAway, GivesTheNearestWholeNumberWithHalvesAwayFromZero) {
+  const struct {
+    double v;
+    int want;
+  } known[] = {{0.0, 0},
+               {-0.0, 0},
+               {0.4, 0},
+               {0.5, 1},
+               {0.6, 1},
+               {1.5, 2},
+               {2.5, 3},
+               {-0.4, 0},
+               {-0.5, -1},
+               {-1.5, -2},
+               {-2.5, -3},
+               {977.5, 978},
+               {-977.5, -978},
+               {0.49999999999999994, 0},
+               {-0.49999999999999994, 0},
+               {1e9 + 0.5, 1000000001},
+               {-1e9 - 0.5, -1000000001},
+               {2147483647.0, 2147483647},
+               {-2147483648.0, -2147483647 - 1}};
+  for (const auto& k : known) EXPECT_EQ(round_half_away(k.v), k.want) << k.v;
+
+  // Just beside every half and whole number near the screen's coordinates:
+  // the result is within a half, and at a half it lies away from zero.
+  std::vector<double> values;
   for (int i = -6000; i <= 6000; ++i) {
     const double v = i / 2.0;
     values.insert(values.end(),
                   {v, std::nextafter(v, -1e300), std::nextafter(v, 1e300), v + 0.25, i / 7.0});
   }
-  for (const double v : values) EXPECT_EQ(round_half_away(v), std::lround(v)) << v;
+  for (const double v : values) {
+    const double r = round_half_away(v);
+    const double off = std::abs(v - r);  // exact: r is a whole number beside v
+    EXPECT_TRUE(off < 0.5 || (off == 0.5 && std::abs(r) > std::abs(v))) << v << " gave " << r;
+  }
 }
 
 }  // namespace
